@@ -1,0 +1,38 @@
+#pragma once
+// The spreadsheet application registered under the class name "Excel.Application": creates
+// instances and finds the running one. One server per host (the window or the command line);
+// the host sets the presenter that receives instances made visible.
+
+#include "platform/automation.h"
+#include "spreadsheet/instance.h"
+
+#include <memory>
+#include <vector>
+
+namespace spreadsheet {
+
+class SpreadsheetServer : public platform::AutomationServer
+{
+public:
+    static constexpr const char *kClassName = "Excel.Application";
+
+    explicit SpreadsheetServer(std::shared_ptr<Presenter> presenter = nullptr);
+
+    platform::ApplicationHandle createObject(const QString &className) override;
+    platform::ApplicationHandle getObject(const QString &className) override;
+
+    // Settings every new instance starts with.
+    QString defaultVersion = QStringLiteral("16.0");
+    int defaultSheetsInNewWorkbook = 1;
+
+    // The instances created so far that still exist (for hosts and tests).
+    std::vector<std::shared_ptr<Instance>> liveInstances() const;
+
+private:
+    void checkClassName(const QString &className, const char *operation) const;
+
+    std::shared_ptr<Presenter> m_presenter;
+    std::vector<std::weak_ptr<Instance>> m_instances;
+};
+
+} // namespace spreadsheet

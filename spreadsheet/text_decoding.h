@@ -1,0 +1,18 @@
+#pragma once
+// Turning the bytes of an HTML file into UTF-8 for the parser. The character set is found as a
+// browser finds it: a byte-order mark first, then a <meta> declaration near the start, then
+// UTF-8 when the bytes are valid UTF-8, else windows-1252. Bytes that do not decode become U+FFFD.
+
+#include <QByteArray>
+#include <QString>
+
+namespace spreadsheet {
+
+// The encoding label declared by a <meta charset> or http-equiv Content-Type within the first
+// 1024 bytes, lower-cased; empty when there is none.
+QByteArray declaredCharset(const QByteArray &bytes);
+
+// `bytes` as UTF-8, whatever they were written in.
+QByteArray decodeHtmlToUtf8(const QByteArray &bytes);
+
+} // namespace spreadsheet
