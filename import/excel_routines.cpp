@@ -1,0 +1,91 @@
+#include "import/excel_routines.h"
+
+#include "platform/guarded_procedure.h"
+
+namespace import {
+
+namespace {
+
+// Counts the name collisions of one sheet-per-file run; shared by nested runs, as one module
+// variable would be.
+std::uint8_t SheetNameCounter = 0;
+
+} // namespace
+
+bool IsExcelRunning(platform::AutomationServer &server)
+{
+    bool result = false;
+    try {
+        const auto running = server.getObject(kExcelClass);
+        if (running->defaultValue() == QLatin1String("Microsoft Excel"))
+            result = true;
+    } catch (...) {
+        return false;
+    }
+    return result;
+}
+
+bool WarnIfExcelOpen(platform::AutomationServer &server, platform::Dialogs &dialogs)
+{
+    if (!IsExcelRunning(server))
+        return false;
+    const QString text = QStringLiteral("Excel may be open. It is recommended that you close Excel first.\r"
+                                        "Use Ctrl+Alt+Del > Task Manager > EXCEL.EXE if necessary.\r\n\r\n"
+                                        "Would you like to proceed anyway?");
+    return dialogs.messageBox(text, platform::MessageButtons::YesNo, platform::MessageIcon::None)
+        == platform::MessageAnswer::No;
+}
+
+platform::ApplicationHandle OpenInNewExcel(platform::AutomationServer &server, const QString &path)
+{
+    auto instance = server.createObject(kExcelClass);
+    instance->setDisplayAlerts(false);
+    instance->Workbooks()->Open(path);
+    return instance;
+}
+
+bool SheetNameExists(const platform::WorkbookHandle &workbook, const QString &name)
+{
+    const auto sheets = workbook->Sheets();
+    const long count = sheets->count();
+    for (long i = 1; i <= count; ++i) {
+        if (name == sheets->item(i)->name())
+            return true;
+    }
+    return false;
+}
+
+bool ActiveSheetHasNoRows(const platform::WorkbookHandle &workbook)
+{
+    try {
+        const long rows = workbook->ActiveSheet()->Rows()->count();
+        if (rows < INT32_MIN || rows > INT32_MAX)
+            return true;
+    } catch (...) {
+        return true;
+    }
+    return false;
+}
+
+QString UniqueSheetName(const QString &wanted, const platform::WorkbookHandle &workbook, NameCounter counter)
+{
+    if (counter == NameCounter::Reset) {
+        SheetNameCounter = 0;
+        return {};
+    }
+    QString name = wanted;
+    for (const char *removed : {"[", "]", "/", "\\", "?", ":", "*"})
+        name.remove(QLatin1String(removed));
+    name = name.left(28);
+    while (SheetNameExists(workbook, name)) {
+        if (SheetNameCounter == 255)
+            throw platform::RuntimeFailure(QStringLiteral("Overflow"));
+        ++SheetNameCounter;
+        name += QString::number(SheetNameCounter);
+    }
+    return name;
+}
+
+std::uint8_t sheetNameCounter() { return SheetNameCounter; }
+
+} // namespace import

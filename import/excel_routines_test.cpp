@@ -1,0 +1,143 @@
+#include "import/excel_routines.h"
+#include "import/is_installed.h"
+#include "spreadsheet/server.h"
+#include "testing/faulty_automation.h"
+#include "testing/fakes.h"
+
+#include <gtest/gtest.h>
+
+using namespace import;
+using testing_fakes::ScriptedDialogs;
+
+namespace {
+
+class ExcelRoutinesTest : public ::testing::Test
+{
+protected:
+    platform::WorkbookHandle workbookWithSheets(const QStringList &names)
+    {
+        m_app = server.createObject(kExcelClass);
+        m_app->Workbooks()->add();
+        auto book = m_app->Workbooks()->item(1);
+        auto sheets = book->Sheets();
+        sheets->item(1)->setName(names.front());
+        for (qsizetype i = 1; i < names.size(); ++i) {
+            sheets->add(sheets->item(sheets->count()));
+            book->ActiveSheet()->setName(names[i]);
+        }
+        return book;
+    }
+
+    spreadsheet::SpreadsheetServer server;
+    platform::ApplicationHandle m_app;
+};
+
+TEST_F(ExcelRoutinesTest, UniqueSheetNameFollowsTheRunCounter)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList sheets;
+        std::vector<QString> wanted; // asked in order after one reset
+        std::vector<QString> expected;
+    };
+    const Case cases[] = {
+        {"free name kept", {"Sheet1"}, {"Data"}, {"Data"}},
+        {"Data and Data1 taken give Data12", {"Data", "Data1"}, {"Data"}, {"Data12"}},
+        {"counter shared by names", {"Report", "Summary"}, {"Report", "Summary"}, {"Report1", "Summary2"}},
+        {"cut to 28 characters", {"Sheet1"}, {QString(40, u'a')}, {QString(28, u'a')}},
+        {"forbidden characters removed", {"Sheet1"}, {"a[b]c/d\\e?f:g*h"}, {"abcdefgh"}},
+        {"only forbidden characters", {"Sheet1"}, {"[]/\\?:*"}, {""}},
+        {"letter case differs: not taken", {"data"}, {"Data"}, {"Data"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto book = workbookWithSheets(c.sheets);
+        EXPECT_EQ(UniqueSheetName("ignored", book, NameCounter::Reset), "");
+        for (size_t i = 0; i < c.wanted.size(); ++i)
+            EXPECT_EQ(UniqueSheetName(c.wanted[i], book, NameCounter::Keep), c.expected[i]);
+    }
+}
+
+TEST_F(ExcelRoutinesTest, The256thCollisionOfARunOverflows)
+{
+    auto book = workbookWithSheets({"S"});
+    UniqueSheetName("", book, NameCounter::Reset);
+    for (int i = 0; i < 255; ++i)
+        EXPECT_EQ(UniqueSheetName("S", book, NameCounter::Keep), "S" + QString::number(i + 1));
+    EXPECT_EQ(sheetNameCounter(), 255);
+    EXPECT_THROW(UniqueSheetName("S", book, NameCounter::Keep), std::runtime_error);
+}
+
+TEST_F(ExcelRoutinesTest, SheetNameExistsComparesExactly)
+{
+    auto book = workbookWithSheets({"Data", "Report"});
+    EXPECT_TRUE(SheetNameExists(book, "Report"));
+    EXPECT_FALSE(SheetNameExists(book, "report"));
+    EXPECT_FALSE(SheetNameExists(book, "Data "));
+}
+
+TEST_F(ExcelRoutinesTest, ActiveSheetHasNoRowsOnlyForAChartSheet)
+{
+    auto book = workbookWithSheets({"Data"});
+    EXPECT_FALSE(ActiveSheetHasNoRows(book));
+    server.liveInstances().front()->workbooks().front()->insertSheet(1, "Chart1", spreadsheet::SheetKind::Chart);
+    book->Sheets()->item(2)->Select();
+    EXPECT_TRUE(ActiveSheetHasNoRows(book));
+}
+
+TEST_F(ExcelRoutinesTest, WarnsOnlyWhenAnInstanceIsRunningAndNoStops)
+{
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(WarnIfExcelOpen(server, dialogs));
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    auto app = server.createObject(kExcelClass);
+    server.liveInstances().front()->setWindowOpen(true);
+    dialogs.answers = {platform::MessageAnswer::Yes, platform::MessageAnswer::No};
+    EXPECT_FALSE(WarnIfExcelOpen(server, dialogs));
+    EXPECT_TRUE(WarnIfExcelOpen(server, dialogs));
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0].text, "Excel may be open. It is recommended that you close Excel first.\r"
+                                     "Use Ctrl+Alt+Del > Task Manager > EXCEL.EXE if necessary.\r\n\r\n"
+                                     "Would you like to proceed anyway?");
+    EXPECT_EQ(dialogs.shown[0].buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(dialogs.shown[0].icon, platform::MessageIcon::None);
+}
+
+TEST_F(ExcelRoutinesTest, RunningInstanceMustAnswerMicrosoftExcel)
+{
+    auto app = server.createObject(kExcelClass);
+    server.liveInstances().front()->setWindowOpen(true);
+    testing_fakes::FaultyServer faulty(server);
+    EXPECT_TRUE(IsExcelRunning(faulty));
+    faulty.log.failAlways("Application.Value");
+    EXPECT_FALSE(IsExcelRunning(faulty));
+}
+
+TEST_F(ExcelRoutinesTest, StartUpCheckEndsTheProgramWhenNoInstanceCanBeCreated)
+{
+    ScriptedDialogs dialogs;
+    testing_fakes::FaultyServer faulty(server);
+    EXPECT_EQ(CheckExcelInstalled(faulty, dialogs), StartUp::CanGoOn);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(server.liveInstances().empty()); // the instance was dropped at once
+    EXPECT_FALSE(faulty.log.calls.contains("Application.Quit"));
+
+    faulty.log.failAlways("CreateObject");
+    EXPECT_EQ(CheckExcelInstalled(faulty, dialogs), StartUp::MustEnd);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "Error 842001. A normal instance of Excel could not be created.\r\n\r\n"
+              "1. Please make sure Excel is installed on this computer.\r\n\r\n"
+              "2. Please open Excel normally and make sure a blank spreadsheet opens immediately without any "
+              "interrupting window (such as an Excel file recovery window).\r\n\r\n"
+              "3. Please make sure that when you double-click on a XLS or XLSX file that Excel opens normally "
+              "without any interrupting messages.\r\n\r\n"
+              "4. All versions of Excel are supported by this software except for the rare Excel Starter and "
+              "Student editions.");
+    EXPECT_EQ(dialogs.shown[0].buttons, platform::MessageButtons::Ok);
+    EXPECT_EQ(dialogs.shown[0].icon, platform::MessageIcon::None);
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+#include "import/import_run.h"
+
+#include "import/excel_routines.h"
+#include "import/globals.h"
+#include "platform/guarded_procedure.h"
+#include "platform/mouse_pointer.h"
+
+namespace import {
+
+namespace {
+
+using platform::GuardedProcedure;
+using platform::IfFailed;
+
+// A step that needs a handle an earlier failing step never set fails as a script would.
+template <typename T>
+T &need(const std::shared_ptr<T> &handle)
+{
+    if (!handle)
+        throw platform::RuntimeFailure(QStringLiteral("Object variable or With block variable not set"));
+    return *handle;
+}
+
+double progressOf(long i, long count)
+{
+    if (count == 0)
+        throw platform::RuntimeFailure(QStringLiteral("Division by zero"));
+    return double(i) / double(count) * 100.0;
+}
+
+bool pastesAsHtml(platform::Application &source) { return leadingNumber(source.Version()) > 12; }
+
+class Run
+{
+public:
+    explicit Run(const ImportContext &c) : m_c(c), g(c.reporter, kImportLocation) {}
+
+    void start()
+    {
+        ImportHost &host = m_c.host;
+        g.step(100, [&] { host.setMousePointer(platform::PointerHourglass); });
+        if (g.test(102, [&] { return WarnIfExcelOpen(m_c.server, m_c.dialogs); }, IfFailed::TakeElse)) {
+            host.setMousePointer(platform::PointerDefault);
+            return;
+        }
+        if (g.test(104, [&] { return host.listCount() == 0; }, IfFailed::TakeElse)) {
+            if (!g.step(284, [&] { message(QStringLiteral("No files added.")); }))
+                return;
+            g.step(104, [&] { host.setMousePointer(platform::PointerDefault); });
+            return;
+        }
+        if (g.test(106, [&] { return host.option4(); }, IfFailed::TakeThen))
+            oneSheet();
+        else
+            sheetPerSourceSheet();
+        finish();
+    }
+
+private:
+    void message(const QString &text)
+    {
+        m_c.dialogs.messageBox(text, platform::MessageButtons::Ok, platform::MessageIcon::None);
+    }
+
+    // Steps shared by both placements for file i, before and after its sheets; the numbers of
+    // the two placements differ by `offset` (0 for one sheet, 78 for a sheet per source sheet).
+    void beginFile(long i, int offset)
+    {
+        ImportHost &host = m_c.host;
+        g.step(116 + offset, [&] { host.yieldToEvents(); });
+        g.step(118 + offset, [&] { host.setMousePointer(platform::PointerHourglass); });
+        g.step(120 + offset, [&] { host.setProgressValue(progressOf(i, host.listCount())); });
+        g.step(122 + offset, [&] { m_path = host.listText(i); });
+        g.step(124 + offset, [&] { host.setProgressText(QStringLiteral("Processing: ") + FileNameFromPath(m_path)); });
+        g.step(126 + offset, [&] { host.yieldToEvents(); });
+        g.step(128 + offset, [&] { m_source = OpenInNewExcel(m_c.server, m_path); });
+        g.step(130 + offset, [&] {
+            auto books = need(m_source).Workbooks();
+            m_sourceBook = books->item(books->count());
+        });
+    }
+
+    void endFile(int first)
+    {
+        g.step(first, [&] { need(m_source).setDisplayAlerts(false); });
+        g.step(first + 2, [&] { need(m_source).Workbooks()->Close(); });
+        g.step(first + 4, [&] { need(m_source).Quit(); });
+        m_sourceBook.reset(); // first + 6
+        m_source.reset();     // first + 8
+        g.step(first + 10, [&] { m_c.host.setMousePointer(platform::PointerHourglass); });
+    }
+
+    void oneSheet()
+    {
+        g.step(108, [&] { m_target = m_c.server.createObject(kExcelClass); });
+        g.step(110, [&] { need(m_target).Workbooks()->add(); });
+        g.step(112, [&] {
+            auto books = need(m_target).Workbooks();
+            m_targetBook = books->item(books->count());
+        });
+        const long n = g.value(114, [&] { return m_c.host.listCount(); }).value_or(0);
+        for (long i = 1; i <= n; ++i) {
+            beginFile(i, 0);
+            const long sheets = g.value(132, [&] { return need(m_sourceBook).Sheets()->count(); }).value_or(0);
+            for (long j = 1; j <= sheets; ++j) {
+                g.step(134, [&] { need(m_sourceBook).Sheets()->item(j)->setVisible(true); });
+                g.step(136, [&] { need(m_sourceBook).Sheets()->item(j)->Select(); });
+                if (g.test(138, [&] { return ActiveSheetHasNoRows(m_sourceBook); }, IfFailed::TakeElse))
+                    continue;
+                g.step(140, [&] { need(m_sourceBook).ActiveSheet()->UsedRange()->Copy(); });
+                g.step(142, [&] { need(m_target).setDisplayAlerts(false); });
+                if (g.test(144, [&] { return pastesAsHtml(need(m_source)); }, IfFailed::TakeThen))
+                    g.step(146, [&] { need(m_targetBook).ActiveSheet()->PasteSpecial(QStringLiteral("HTML")); });
+                else
+                    g.step(148, [&] { need(m_targetBook).ActiveSheet()->Paste(); });
+                g.step(150, [&] { need(m_target).setDisplayAlerts(true); });
+                if (g.test(152, [&] { return m_c.host.option1(); }, IfFailed::TakeThen)) {
+                    g.step(154, [&] {
+                        auto sheet = need(m_targetBook).ActiveSheet();
+                        sheet->Cells(sheet->UsedRange()->Rows()->count() + 1, 1)->Select();
+                    });
+                } else {
+                    g.step(156, [&] {
+                        auto sheet = need(m_targetBook).ActiveSheet();
+                        sheet->Cells(1, sheet->UsedRange()->Columns()->count() + 1)->Select();
+                    });
+                }
+            }
+            endFile(160);
+        }
+        g.step(174, [&] { need(m_targetBook).ActiveSheet()->Range(QStringLiteral("A1"))->Select(); });
+        g.step(176, [&] { need(m_target).setVisible(true); });
+    }
+
+    void sheetPerSourceSheet()
+    {
+        g.step(178, [&] { m_target = m_c.server.createObject(kExcelClass); });
+        g.step(180, [&] { need(m_target).Workbooks()->add(); });
+        g.step(182, [&] {
+            auto books = need(m_target).Workbooks();
+            m_targetBook = books->item(books->count());
+        });
+        const long placeholders = g.value(184, [&] { return need(m_targetBook).Sheets()->count(); }).value_or(0);
+        for (long k = 1; k <= placeholders; ++k)
+            g.step(186, [&] { need(m_targetBook).Sheets()->item(k)->setName(placeholderName(k)); });
+        g.step(190, [&] { UniqueSheetName(QString(), m_targetBook, NameCounter::Reset); });
+
+        const long n = g.value(192, [&] { return m_c.host.listCount(); }).value_or(0);
+        for (long i = 1; i <= n; ++i) {
+            beginFile(i, 78);
+            const long sheets = g.value(210, [&] { return need(m_sourceBook).Sheets()->count(); }).value_or(0);
+            for (long j = 1; j <= sheets; ++j) {
+                g.step(212, [&] { need(m_sourceBook).Sheets()->item(j)->setVisible(true); });
+                g.step(214, [&] { need(m_sourceBook).Sheets()->item(j)->Select(); });
+                g.step(216, [&] { need(m_sourceBook).ActiveSheet()->UsedRange()->Copy(); });
+                g.step(218, [&] { m_sourceSheetName = need(m_sourceBook).ActiveSheet()->name(); });
+                g.step(220, [&] { need(m_target).setDisplayAlerts(false); });
+                g.step(222, [&] {
+                    auto targetSheets = need(m_targetBook).Sheets();
+                    targetSheets->add(targetSheets->item(targetSheets->count()));
+                });
+                if (g.test(224, [&] { return pastesAsHtml(need(m_source)); }, IfFailed::TakeThen))
+                    g.step(226, [&] { need(m_targetBook).ActiveSheet()->PasteSpecial(QStringLiteral("HTML")); });
+                else
+                    g.step(228, [&] { need(m_targetBook).ActiveSheet()->Paste(); });
+                g.step(230, [&] { m_newSheetName = UniqueSheetName(m_sourceSheetName, m_targetBook, NameCounter::Keep); });
+                g.step(234, [&] { need(m_targetBook).ActiveSheet()->setName(m_newSheetName); });
+                g.step(236, [&] { need(m_targetBook).ActiveSheet()->Range(QStringLiteral("A1"))->Select(); });
+                g.step(238, [&] { need(m_target).setDisplayAlerts(true); });
+            }
+            endFile(242);
+        }
+
+        g.step(256, [&] { need(m_target).setDisplayAlerts(false); });
+        const long last = g.value(258, [&] { return need(m_targetBook).Sheets()->count(); }).value_or(0);
+        for (long p = last; p >= 1; --p) {
+            const long top = g.value(260, [&] { return need(m_targetBook).Sheets()->count(); }).value_or(0);
+            for (long m = top; m >= 1; --m) {
+                if (!g.test(262, [&] { return need(m_targetBook).Sheets()->item(p)->name() == placeholderName(m); },
+                            IfFailed::TakeThen))
+                    continue;
+                if (g.step(264, [&] { need(m_targetBook).Sheets()->item(p)->Delete(); }))
+                    break;
+            }
+        }
+        g.step(270, [&] { need(m_target).setDisplayAlerts(true); });
+        g.step(272, [&] { need(m_targetBook).Sheets()->item(1)->Select(); });
+        g.step(274, [&] { need(m_target).setVisible(true); });
+    }
+
+    static QString placeholderName(long k) { return QStringLiteral("Temp Sheet xx") + QString::number(k); }
+
+    void finish()
+    {
+        ImportHost &host = m_c.host;
+        g.step(276, [&] { host.setMousePointer(platform::PointerDefault); });
+        g.step(278, [&] { host.setProgressValue(0); });
+        g.step(280, [&] { host.setProgressText(QStringLiteral("Progress Bar")); });
+        g.step(282, [&] { message(QStringLiteral("Done.")); });
+    }
+
+    const ImportContext &m_c;
+    GuardedProcedure g;
+    platform::ApplicationHandle m_target;
+    platform::WorkbookHandle m_targetBook;
+    platform::ApplicationHandle m_source;
+    platform::WorkbookHandle m_sourceBook;
+    QString m_path;
+    QString m_sourceSheetName;
+    QString m_newSheetName;
+};
+
+} // namespace
+
+void PushButton2_Click(const ImportContext &context)
+{
+    Run(context).start();
+}
+
+} // namespace import

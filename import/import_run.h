@@ -1,0 +1,25 @@
+#pragma once
+// The import run behind "Start Importing HTML Files": every listed file opened in a source
+// instance of its own, every sheet of it copied into one new workbook of a target instance, which
+// is made visible at the end. Each step is guarded; no failure ends the run.
+
+#include "import/import_host.h"
+#include "platform/automation.h"
+#include "platform/dialogs.h"
+#include "platform/error_report.h"
+
+namespace import {
+
+inline const QString kImportLocation = QStringLiteral("Ferrulin2021/08/31.Form1.PushButton2_Click");
+
+struct ImportContext
+{
+    ImportHost &host;
+    platform::Dialogs &dialogs;
+    platform::ErrorReporter &reporter;
+    platform::AutomationServer &server;
+};
+
+void PushButton2_Click(const ImportContext &context);
+
+} // namespace import

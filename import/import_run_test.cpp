@@ -1,0 +1,349 @@
+// The import run against the real spreadsheet application, with a fault-injecting wrapper where
+// a test needs a step to fail.
+#include "import/import_run.h"
+#include "platform/guarded_procedure.h"
+#include "spreadsheet/server.h"
+#include "testing/fakes.h"
+#include "testing/faulty_automation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace import;
+using spreadsheet::Cell;
+using spreadsheet::CellRect;
+using spreadsheet::SheetModel;
+
+namespace {
+
+class FakeHost : public ImportHost
+{
+public:
+    long listCount() override { return long(list.size()); }
+    QString listText(long position) override
+    {
+        if (position < 1 || position > long(list.size()))
+            throw platform::RuntimeFailure("Index out of bounds");
+        return list[size_t(position - 1)];
+    }
+    bool option4() override { return oneSheet; }
+    bool option1() override
+    {
+        if (option1Fails)
+            throw platform::RuntimeFailure("Option1 unreadable");
+        return topToBottom;
+    }
+    void setMousePointer(int pointer) override { pointers.push_back(pointer); }
+    void setProgressValue(double value) override { progress.push_back(value); }
+    void setProgressText(const QString &text) override { progressTexts.push_back(text); }
+    void yieldToEvents() override { ++yields; }
+
+    std::vector<QString> list;
+    bool oneSheet = true;
+    bool topToBottom = true;
+    bool option1Fails = false;
+    std::vector<int> pointers;
+    std::vector<double> progress;
+    std::vector<QString> progressTexts;
+    int yields = 0;
+};
+
+class KeepingPresenter : public spreadsheet::Presenter
+{
+public:
+    void present(const std::shared_ptr<spreadsheet::Instance> &instance) override { shown.push_back(instance); }
+    std::vector<std::shared_ptr<spreadsheet::Instance>> shown;
+};
+
+class ImportRunTest : public ::testing::Test
+{
+protected:
+    // A file holding a table of `rows` × `columns` cells "rRcC", named `name` in its own folder
+    // (so that several files may share a name).
+    QString table(const QString &name, int rows, int columns)
+    {
+        QString html = "<table>";
+        for (int r = 1; r <= rows; ++r) {
+            html += "<tr>";
+            for (int c = 1; c <= columns; ++c)
+                html += QStringLiteral("<td>%1 r%2c%3</td>").arg(QFileInfo(name).completeBaseName()).arg(r).arg(c);
+            html += "</tr>";
+        }
+        return write(name, html + "</table>");
+    }
+    QString write(const QString &name, const QString &html)
+    {
+        const QString folder = dir.filePath(QString::number(++m_files));
+        QDir().mkpath(folder);
+        const QString path = folder + "/" + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(html.toUtf8());
+        return path;
+    }
+
+    void run() { PushButton2_Click({host, dialogs, reporter, faulty}); }
+
+    std::shared_ptr<spreadsheet::WorkbookModel> result()
+    {
+        EXPECT_EQ(presenter->shown.size(), 1u);
+        if (presenter->shown.empty() || presenter->shown.back()->workbooks().empty())
+            return nullptr;
+        return presenter->shown.back()->workbooks().back();
+    }
+    std::vector<QString> sheetNames()
+    {
+        std::vector<QString> names;
+        if (auto book = result())
+            for (int i = 0; i < book->sheetCount(); ++i)
+                names.push_back(book->sheet(i)->name());
+        return names;
+    }
+
+    QTemporaryDir dir;
+    int m_files = 0;
+    FakeHost host;
+    testing_fakes::ScriptedDialogs dialogs;
+    testing_fakes::RecordingReporter reporter;
+    std::shared_ptr<KeepingPresenter> presenter = std::make_shared<KeepingPresenter>();
+    spreadsheet::SpreadsheetServer server{presenter};
+    testing_fakes::FaultyServer faulty{server};
+};
+
+TEST_F(ImportRunTest, EmptyListSaysSoAndCreatesNothing)
+{
+    run();
+    EXPECT_EQ(dialogs.texts(), std::vector<QString>{"No files added."});
+    EXPECT_EQ(faulty.log.count("CreateObject"), 0);
+    EXPECT_EQ(host.pointers, (std::vector<int>{11, 0}));
+    EXPECT_TRUE(reporter.reports.empty());
+}
+
+TEST_F(ImportRunTest, NoToTheRunningInstanceWarningStopsTheRun)
+{
+    auto running = server.createObject("Excel.Application");
+    server.liveInstances().front()->setWindowOpen(true);
+    host.list = {table("a.htm", 1, 1)};
+    dialogs.answers = {platform::MessageAnswer::No};
+    run();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith("Excel may be open."));
+    EXPECT_EQ(host.pointers, (std::vector<int>{11, 0}));
+    EXPECT_EQ(faulty.log.count("CreateObject"), 0);
+}
+
+TEST_F(ImportRunTest, TopToBottomStacksBlocksByTheirRowCount)
+{
+    host.list = {table("a.htm", 5, 2), table("b.htm", 3, 1), table("c.htm", 2, 3)};
+    run();
+    auto book = result();
+    ASSERT_TRUE(book);
+    const SheetModel &sheet = *book->sheet(0);
+    EXPECT_EQ(sheet.cell(0, 0), Cell::ofText("a r1c1"));
+    EXPECT_EQ(sheet.cell(4, 1), Cell::ofText("a r5c2"));
+    EXPECT_EQ(sheet.cell(5, 0), Cell::ofText("b r1c1")); // A6
+    EXPECT_EQ(sheet.cell(7, 0), Cell::ofText("b r3c1"));
+    EXPECT_EQ(sheet.cell(8, 0), Cell::ofText("c r1c1")); // A9
+    EXPECT_EQ(sheet.usedArea(), (CellRect{0, 0, 9, 2}));
+    EXPECT_EQ(sheet.selectedCell(), SheetModel::Position(0, 0));
+    EXPECT_TRUE(reporter.reports.empty());
+    EXPECT_EQ(dialogs.texts(), std::vector<QString>{"Done."});
+    EXPECT_TRUE(presenter->shown.back()->isVisible());
+}
+
+TEST_F(ImportRunTest, LeftToRightPlacesBlocksSideBySide)
+{
+    host.topToBottom = false;
+    host.list = {table("a.htm", 2, 4), table("b.htm", 1, 2), table("c.htm", 1, 1)};
+    run();
+    const SheetModel &sheet = *result()->sheet(0);
+    EXPECT_EQ(sheet.cell(0, 4), Cell::ofText("b r1c1")); // E1
+    EXPECT_EQ(sheet.cell(0, 6), Cell::ofText("c r1c1")); // G1
+    EXPECT_EQ(sheet.cell(1, 3), Cell::ofText("a r2c4"));
+}
+
+TEST_F(ImportRunTest, DirectionIsReadAfterEveryBlock)
+{
+    host.list = {table("a.htm", 2, 2), table("b.htm", 1, 1)};
+    faulty.log.afterOpen = [&](const QString &) { host.topToBottom = false; };
+    run();
+    // The first block's anchor was taken with the direction read after it: left to right.
+    EXPECT_EQ(result()->sheet(0)->cell(0, 2), Cell::ofText("b r1c1"));
+}
+
+TEST_F(ImportRunTest, ProgressNamesEachFileThenResets)
+{
+    host.list = {table("one.htm", 1, 1), table("two.htm", 1, 1), table("three.htm", 1, 1)};
+    run();
+    ASSERT_EQ(host.progress.size(), 4u);
+    EXPECT_DOUBLE_EQ(host.progress[0], 100.0 / 3);
+    EXPECT_DOUBLE_EQ(host.progress[1], 200.0 / 3);
+    EXPECT_DOUBLE_EQ(host.progress[2], 100.0);
+    EXPECT_DOUBLE_EQ(host.progress[3], 0.0);
+    EXPECT_EQ(host.progressTexts, (std::vector<QString>{"Processing: one.htm", "Processing: two.htm",
+                                                        "Processing: three.htm", "Progress Bar"}));
+    EXPECT_EQ(host.yields, 6);
+    EXPECT_EQ(host.pointers.front(), 11);
+    EXPECT_EQ(host.pointers.back(), 0);
+}
+
+TEST_F(ImportRunTest, VersionDecidesBetweenPlainAndHtmlPaste)
+{
+    const std::pair<const char *, const char *> cases[] = {{"12.0", "Sheet.Paste"}, {"14.0", "Sheet.PasteSpecial"}};
+    for (const auto &[version, member] : cases) {
+        SCOPED_TRACE(version);
+        server.defaultVersion = version;
+        faulty.log.calls.clear();
+        host.list = {table("a.htm", 1, 1)};
+        run();
+        EXPECT_TRUE(faulty.log.calls.contains(member));
+        EXPECT_EQ(faulty.log.calls.count("Sheet.Paste") + faulty.log.calls.count("Sheet.PasteSpecial"), 1);
+    }
+}
+
+TEST_F(ImportRunTest, SheetPerFileNamesSheetsUniquelyAndDropsPlaceholders)
+{
+    server.defaultSheetsInNewWorkbook = 3;
+    host.oneSheet = false;
+    host.list = {table("Data.htm", 1, 1),   table("Data.htm", 2, 1),   table("Report.htm", 1, 1),
+                 table("Report.htm", 1, 1), table("Summary.htm", 1, 1), table("Summary.htm", 1, 1)};
+    run();
+    EXPECT_EQ(sheetNames(), (std::vector<QString>{"Data", "Data1", "Report", "Report2", "Summary", "Summary3"}));
+    auto book = result();
+    EXPECT_EQ(book->activeIndex(), 0);
+    EXPECT_EQ(book->sheet(1)->cell(1, 0), Cell::ofText("Data r2c1"));
+    EXPECT_TRUE(reporter.reports.empty());
+}
+
+TEST_F(ImportRunTest, HiddenSourceSheetsAreImported)
+{
+    host.oneSheet = false;
+    host.list = {table("Visible.htm", 1, 1)};
+    faulty.log.afterOpen = [&](const QString &) {
+        auto book = server.liveInstances().back()->workbooks().back();
+        auto hidden = book->insertSheet(1, "Hidden");
+        hidden->setCell(0, 0, Cell::ofText("secret"));
+        hidden->setHidden(true);
+    };
+    run();
+    EXPECT_EQ(sheetNames(), (std::vector<QString>{"Visible", "Hidden"}));
+    EXPECT_EQ(result()->sheet(1)->cell(0, 0), Cell::ofText("secret"));
+    EXPECT_FALSE(result()->sheet(1)->isHidden());
+}
+
+TEST_F(ImportRunTest, ChartSheetIsSkippedInOneSheetButReportedPerSheet)
+{
+    const auto addChart = [&](const QString &) {
+        server.liveInstances().back()->workbooks().back()->insertSheet(0, "Chart1", spreadsheet::SheetKind::Chart);
+    };
+    host.list = {table("a.htm", 1, 1)};
+    faulty.log.afterOpen = addChart;
+    run();
+    EXPECT_TRUE(reporter.reports.empty());
+    EXPECT_EQ(result()->sheet(0)->cell(0, 0), Cell::ofText("a r1c1"));
+
+    presenter->shown.clear();
+    host.oneSheet = false;
+    run();
+    EXPECT_EQ(reporter.statements(), std::vector<int>{216});
+    EXPECT_EQ(reporter.reports[0].description,
+              "Unable to get the UsedRange property of the Chart class: a chart sheet has no cells");
+}
+
+TEST_F(ImportRunTest, FileThatCannotBeOpenedIsReportedAndTheRunGoesOn)
+{
+    struct Case
+    {
+        bool oneSheet;
+        std::vector<int> statements;
+    };
+    const Case cases[] = {{true, {128, 130, 132, 160, 162, 164}}, {false, {206, 208, 210, 242, 244, 246}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.oneSheet);
+        reporter.reports.clear();
+        presenter->shown.clear();
+        dialogs.shown.clear();
+        host.oneSheet = c.oneSheet;
+        const QString missing = dir.filePath("missing.htm");
+        host.list = {missing, table("good.htm", 1, 1)};
+        run();
+        EXPECT_EQ(reporter.statements(), c.statements);
+        EXPECT_EQ(reporter.reports[0].description,
+                  "Open method of Workbooks class failed: \"" + missing + "\" could not be opened: the file does not exist");
+        EXPECT_EQ(reporter.reports[0].location, "Ferrulin2021/08/31.Form1.PushButton2_Click");
+        EXPECT_EQ(reporter.reports[1].description, "Object variable or With block variable not set");
+        auto book = result();
+        ASSERT_TRUE(book);
+        EXPECT_EQ(book->sheet(0)->cell(0, 0), Cell::ofText("good r1c1"));
+        EXPECT_EQ(dialogs.texts(), std::vector<QString>{"Done."});
+    }
+}
+
+TEST_F(ImportRunTest, RefusedRenameLeavesTheDefaultName)
+{
+    host.oneSheet = false;
+    host.list = {table("a.htm", 1, 1)};
+    faulty.log.failAt("Sheet.setName", 2, "Unable to set the Name property of the Worksheet class: refused");
+    run();
+    EXPECT_EQ(reporter.statements(), std::vector<int>{234});
+    EXPECT_EQ(sheetNames(), std::vector<QString>{"Sheet1"});
+}
+
+TEST_F(ImportRunTest, NothingImportedLeavesTheLastPlaceholderAndReportsIt)
+{
+    host.oneSheet = false;
+    host.list = {dir.filePath("missing.htm")};
+    run();
+    ASSERT_FALSE(reporter.reports.empty());
+    EXPECT_EQ(reporter.statements().back(), 264);
+    EXPECT_EQ(reporter.reports.back().description,
+              "Delete method of Worksheet class failed: a workbook must keep at least one visible sheet");
+    EXPECT_EQ(sheetNames(), std::vector<QString>{"Temp Sheet xx1"});
+    EXPECT_EQ(dialogs.texts(), std::vector<QString>{"Done."});
+    EXPECT_EQ(host.pointers.back(), 0);
+}
+
+TEST_F(ImportRunTest, FailingTestsTakeTheStepAfterThem)
+{
+    host.topToBottom = false;
+    host.option1Fails = true; // 152 fails: the top-to-bottom anchor 154 follows
+    host.list = {table("a.htm", 2, 2), table("b.htm", 1, 1)};
+    faulty.log.failAt("Application.Version", 1); // 144 fails: the "HTML" paste 146 follows
+    server.defaultVersion = "12.0";
+    run();
+    EXPECT_EQ(reporter.statements(), (std::vector<int>{144, 152, 152}));
+    EXPECT_EQ(faulty.log.calls.count("Sheet.PasteSpecial"), 1);
+    EXPECT_EQ(result()->sheet(0)->cell(2, 0), Cell::ofText("b r1c1")); // A3: stacked
+}
+
+TEST_F(ImportRunTest, FailingPasteStillTurnsAlertsBackOn)
+{
+    host.list = {table("a.htm", 1, 1)};
+    faulty.log.failAt("Sheet.PasteSpecial", 1);
+    run();
+    EXPECT_EQ(reporter.statements(), std::vector<int>{146});
+    const auto &calls = faulty.log.calls;
+    const auto paste = calls.indexOf("Sheet.PasteSpecial");
+    EXPECT_EQ(calls.mid(paste + 1).indexOf("Application.DisplayAlerts=True"), 0);
+    EXPECT_EQ(calls.count("Sheet.Paste"), 0); // the else branch is skipped
+}
+
+TEST_F(ImportRunTest, EntriesAddedDuringTheRunCountInProgressButAreNotImported)
+{
+    host.list = {table("a.htm", 1, 1), table("b.htm", 1, 1)};
+    const QString extra = table("c.htm", 1, 1);
+    int yields = 0;
+    faulty.log.afterOpen = [&](const QString &) {
+        if (++yields == 1)
+            host.list.push_back(extra);
+    };
+    run();
+    EXPECT_DOUBLE_EQ(host.progress[0], 50.0);
+    EXPECT_DOUBLE_EQ(host.progress[1], 200.0 / 3);
+    EXPECT_EQ(result()->sheet(0)->usedArea(), (CellRect{0, 0, 1, 0}));
+}
+
+} // namespace

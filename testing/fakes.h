@@ -1,0 +1,78 @@
+#pragma once
+// Fakes that record what they were asked, shared by the test binaries.
+
+#include "platform/dialogs.h"
+#include "platform/error_report.h"
+
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace testing_fakes {
+
+struct ShownMessage
+{
+    QString text;
+    platform::MessageButtons buttons;
+    platform::MessageIcon icon;
+    QString title;
+};
+
+// Answers message boxes from a script (Ok, or Yes for a Yes/No box, once the script runs out).
+class ScriptedDialogs : public platform::Dialogs
+{
+public:
+    platform::MessageAnswer messageBox(const QString &text, platform::MessageButtons buttons,
+                                       platform::MessageIcon icon, const QString &title) override
+    {
+        shown.push_back({text, buttons, icon, title});
+        if (onMessage)
+            onMessage(text);
+        if (!answers.empty()) {
+            const auto answer = answers.front();
+            answers.pop_front();
+            return answer;
+        }
+        return buttons == platform::MessageButtons::YesNo ? platform::MessageAnswer::Yes : platform::MessageAnswer::Ok;
+    }
+
+    std::vector<QString> texts() const
+    {
+        std::vector<QString> t;
+        for (const auto &m : shown)
+            t.push_back(m.text);
+        return t;
+    }
+
+    std::vector<ShownMessage> shown;
+    std::deque<platform::MessageAnswer> answers;
+    std::function<void(const QString &)> onMessage;
+};
+
+struct Report
+{
+    QString description;
+    QString location;
+    int statement;
+};
+
+class RecordingReporter : public platform::ErrorReporter
+{
+public:
+    void showErrorReport(const QString &description, const QString &location, int statement) override
+    {
+        reports.push_back({description, location, statement});
+    }
+    std::vector<int> statements() const
+    {
+        std::vector<int> s;
+        for (const auto &r : reports)
+            s.push_back(r.statement);
+        return s;
+    }
+    std::vector<Report> reports;
+};
+
+} // namespace testing_fakes
