@@ -1,10 +1,9 @@
 // Saved workbooks read back by an independent reader (openpyxl).
 #include "spreadsheet/xlsx_saver.h"
+#include "testing/xlsx_reader.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,17 +12,7 @@ using namespace spreadsheet;
 
 namespace {
 
-QJsonObject readBack(const QString &path)
-{
-    QString python = qEnvironmentVariable("TABULON_PYTHON3");
-    if (python.isEmpty())
-        python = "/usr/bin/python3";
-    QProcess reader;
-    reader.start(python, {TABULON_XLSX_READER, path});
-    EXPECT_TRUE(reader.waitForFinished(60000));
-    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-}
+QJsonObject readBack(const QString &path) { return testing_fakes::readXlsxIndependently(path); }
 
 FormatId format(void (*edit)(CellFormat &))
 {

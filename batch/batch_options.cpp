@@ -1,0 +1,102 @@
+#include "batch/batch_options.h"
+
+namespace batch {
+
+QString usageText()
+{
+    return QStringLiteral(
+        "Usage: tabulon-batch [--one-sheet | --sheet-per-file] [--top-to-bottom | --left-to-right]\n"
+        "                     [-e EXT] -o OUT.xlsx PATH...\n"
+        "\n"
+        "Imports HTML files into one new workbook and saves it as OUT.xlsx.\n"
+        "\n"
+        "  --one-sheet        every block into the first sheet (the default)\n"
+        "  --sheet-per-file   every source sheet into a sheet of its own\n"
+        "  --top-to-bottom    one sheet: blocks below each other (the default)\n"
+        "  --left-to-right    one sheet: blocks beside each other\n"
+        "  -e EXT             the extension of the files taken from folders (default: htm;\n"
+        "                     htm also takes .html)\n"
+        "  -o OUT.xlsx        where the workbook is saved\n"
+        "  --help             this text\n"
+        "  --version          the version\n"
+        "\n"
+        "A PATH that is a file is imported as it is; a folder adds its matching files and those\n"
+        "of its sub-folders, folder by folder. Files are imported in the order given.\n"
+        "\n"
+        "Exit status: 0 when every step succeeded, 1 when some step failed and was reported (the\n"
+        "workbook is still saved), 2 for wrong usage, 3 when the workbook could not be saved.\n");
+}
+
+std::optional<BatchOptions> parseBatchOptions(const QStringList &arguments, QString &error)
+{
+    BatchOptions options;
+    bool placementGiven = false;
+    bool directionGiven = false;
+    bool onlyPathsFollow = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (onlyPathsFollow || !a.startsWith(u'-') || a == QLatin1String("-")) {
+            options.paths << a;
+            continue;
+        }
+        const auto takeValue = [&](QString &into) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
+                error = QStringLiteral("%1 needs a value").arg(a);
+                return false;
+            }
+            into = arguments[++i];
+            return true;
+        };
+        if (a == QLatin1String("--")) {
+            onlyPathsFollow = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            options.help = true;
+        } else if (a == QLatin1String("--version")) {
+            options.version = true;
+        } else if (a == QLatin1String("--one-sheet") || a == QLatin1String("--sheet-per-file")) {
+            const bool oneSheet = a == QLatin1String("--one-sheet");
+            if (placementGiven && oneSheet != options.oneSheet) {
+                error = QStringLiteral("--one-sheet and --sheet-per-file exclude each other");
+                return std::nullopt;
+            }
+            placementGiven = true;
+            options.oneSheet = oneSheet;
+        } else if (a == QLatin1String("--top-to-bottom") || a == QLatin1String("--left-to-right")) {
+            const bool topToBottom = a == QLatin1String("--top-to-bottom");
+            if (directionGiven && topToBottom != options.topToBottom) {
+                error = QStringLiteral("--top-to-bottom and --left-to-right exclude each other");
+                return std::nullopt;
+            }
+            directionGiven = true;
+            options.topToBottom = topToBottom;
+        } else if (a == QLatin1String("-e") || a == QLatin1String("--extension")) {
+            if (!takeValue(options.extension))
+                return std::nullopt;
+            while (options.extension.startsWith(u'.'))
+                options.extension.remove(0, 1);
+        } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
+            if (!takeValue(options.output))
+                return std::nullopt;
+        } else {
+            error = QStringLiteral("unknown option %1").arg(a);
+            return std::nullopt;
+        }
+    }
+    if (options.help || options.version)
+        return options;
+    if (options.output.isEmpty()) {
+        error = QStringLiteral("no output file: give -o OUT.xlsx");
+        return std::nullopt;
+    }
+    if (options.paths.isEmpty()) {
+        error = QStringLiteral("no files or folders to import");
+        return std::nullopt;
+    }
+    if (options.extension.isEmpty()) {
+        error = QStringLiteral("the extension is empty");
+        return std::nullopt;
+    }
+    return options;
+}
+
+} // namespace batch

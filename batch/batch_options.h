@@ -1,0 +1,28 @@
+#pragma once
+// The command line of tabulon-batch.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace batch {
+
+struct BatchOptions
+{
+    bool oneSheet = true;
+    bool topToBottom = true;
+    QString extension = QStringLiteral("htm");
+    QString output;
+    QStringList paths;
+    bool help = false;
+    bool version = false;
+};
+
+QString usageText();
+
+// The options `arguments` (without the program name) ask for; on a mistake, nothing and `error`
+// says what is wrong.
+std::optional<BatchOptions> parseBatchOptions(const QStringList &arguments, QString &error);
+
+} // namespace batch

@@ -1,0 +1,95 @@
+// tabulon-batch on real files, its output read back by an independent reader.
+#include "batch/batch_run.h"
+#include "testing/xlsx_reader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace batch;
+
+namespace {
+
+class BatchRunTest : public ::testing::Test
+{
+protected:
+    void write(const QString &relative, const QByteArray &html)
+    {
+        const QString path = dir.filePath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(html);
+    }
+    int run(const QStringList &arguments)
+    {
+        out.clear();
+        err.clear();
+        QTextStream o(&out), e(&err);
+        return runBatch(arguments, o, e);
+    }
+    QTemporaryDir dir;
+    QString out, err;
+};
+
+TEST_F(BatchRunTest, ImportsAFolderReportsABrokenFileAndStillSaves)
+{
+    write("reports/a.htm", "<table><tr><td>Code</td><td>Qty</td></tr><tr><td>007</td><td>3</td></tr></table>");
+    write("reports/b.html", "<table><tr><td>Code</td><td>Qty</td></tr><tr><td>02134</td><td>5</td></tr></table>");
+    write("reports/notes.txt", "not imported");
+    write("reports/~$owner.htm", "skipped");
+    write("reports/.hidden.htm", "skipped");
+    write("reports/sub/c.htm", "<p>deeper</p>");
+    const QString output = dir.filePath("out.xlsx");
+    const QString missing = dir.filePath("gone.htm");
+
+    EXPECT_EQ(run({"-o", output, dir.filePath("reports"), missing}), ExitStepFailed);
+    EXPECT_TRUE(err.contains("Processing: a.htm"));
+    EXPECT_TRUE(err.contains("Processing: gone.htm"));
+    EXPECT_TRUE(err.contains("\" could not be opened: the file does not exist\nin "
+                             "Ferrulin2021/08/31.Form1.PushButton2_Click at line 128\n\n"
+                             "Please email screenshot of this message to "));
+    EXPECT_TRUE(err.trimmed().endsWith("Done."));
+
+    const QJsonObject book = testing_fakes::readXlsxIndependently(output);
+    const QJsonObject cells = book["sheets"][0]["cells"].toObject();
+    EXPECT_EQ(cells["A1"]["text"].toString(), "Code");
+    EXPECT_EQ(cells["A2"]["text"].toString(), "007");
+    EXPECT_EQ(cells["B2"]["number"].toDouble(), 3);
+    EXPECT_EQ(cells["A4"]["text"].toString(), "02134");
+    EXPECT_EQ(cells["A5"]["text"].toString(), "deeper");
+    EXPECT_EQ(cells.size(), 9);
+}
+
+TEST_F(BatchRunTest, SheetPerFileNamesSheetsAfterTheFiles)
+{
+    write("in/North.htm", "<p>n</p>");
+    write("in/South.htm", "<p>s</p>");
+    const QString output = dir.filePath("out.xlsx");
+    EXPECT_EQ(run({"--sheet-per-file", "-o", output, dir.filePath("in")}), ExitOk) << err.toStdString();
+    const QJsonArray sheets = testing_fakes::readXlsxIndependently(output)["sheets"].toArray();
+    ASSERT_EQ(sheets.size(), 2);
+    EXPECT_EQ(sheets[0]["name"].toString(), "North");
+    EXPECT_EQ(sheets[1]["name"].toString(), "South");
+}
+
+TEST_F(BatchRunTest, UsageSaveFailureHelpAndVersionHaveTheirStatus)
+{
+    write("a.htm", "<p>a</p>");
+    EXPECT_EQ(run({"a.htm"}), ExitUsage);
+    EXPECT_TRUE(err.startsWith("tabulon-batch: no output file"));
+    EXPECT_TRUE(err.contains("Usage: tabulon-batch"));
+
+    EXPECT_EQ(run({"-o", dir.filePath("no/such/folder/out.xlsx"), dir.filePath("a.htm")}), ExitSaveFailed);
+    EXPECT_TRUE(err.contains("could not be saved to"));
+
+    EXPECT_EQ(run({"--help"}), ExitOk);
+    EXPECT_TRUE(out.startsWith("Usage: tabulon-batch"));
+    EXPECT_EQ(run({"--version"}), ExitOk);
+    EXPECT_TRUE(out.startsWith("tabulon-batch "));
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+#pragma once
+// The console side of an import run: the list, the options, the progress bar on standard error,
+// message boxes and error reports written out, and the finished workbook saved.
+
+#include "import/import_host.h"
+#include "platform/dialogs.h"
+#include "platform/error_report.h"
+#include "spreadsheet/instance.h"
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace batch {
+
+class ConsoleHost final : public import::ImportHost
+{
+public:
+    ConsoleHost(QStringList files, bool oneSheet, bool topToBottom, QTextStream &err, bool onTerminal);
+
+    long listCount() override { return long(m_files.size()); }
+    QString listText(long position) override;
+    bool option4() override { return m_oneSheet; }
+    bool option1() override { return m_topToBottom; }
+    void setMousePointer(int) override {}
+    void setProgressValue(double value) override;
+    void setProgressText(const QString &text) override;
+    void yieldToEvents() override {}
+
+private:
+    void draw();
+
+    QStringList m_files;
+    bool m_oneSheet;
+    bool m_topToBottom;
+    QTextStream &m_err;
+    bool m_onTerminal;
+    double m_value = 0;
+    QString m_text;
+};
+
+class ConsoleDialogs final : public platform::Dialogs
+{
+public:
+    explicit ConsoleDialogs(QTextStream &err) : m_err(err) {}
+    // Writes the message; a question is answered Yes, since nobody is there to ask.
+    platform::MessageAnswer messageBox(const QString &text, platform::MessageButtons buttons,
+                                       platform::MessageIcon icon, const QString &title) override;
+
+private:
+    QTextStream &m_err;
+};
+
+class ConsoleReporter final : public platform::ErrorReporter
+{
+public:
+    explicit ConsoleReporter(QTextStream &err) : m_err(err) {}
+    void showErrorReport(const QString &description, const QString &location, int statement) override;
+    int reports() const { return m_reports; }
+
+private:
+    QTextStream &m_err;
+    int m_reports = 0;
+};
+
+// Saves the workbook of an instance made visible to the output file.
+class SavingPresenter final : public spreadsheet::Presenter
+{
+public:
+    SavingPresenter(QString output, QTextStream &err) : m_output(std::move(output)), m_err(err) {}
+    void present(const std::shared_ptr<spreadsheet::Instance> &instance) override;
+
+    bool saved() const { return m_saved; }
+    bool failed() const { return m_failed; }
+
+private:
+    QString m_output;
+    QTextStream &m_err;
+    bool m_saved = false;
+    bool m_failed = false;
+};
+
+} // namespace batch

@@ -1,0 +1,12 @@
+#include "batch/batch_run.h"
+#include "platform/console.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return batch::runBatch(app.arguments().mid(1), out, err, platform::standardErrorIsTerminal());
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Reads an .xlsx file back with an independent reader (Debian's python3 with openpyxl) and
+// returns what it saw as JSON: {"active": name, "sheets": [{"name", "hidden", "cells", "merges"}]}.
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace testing_fakes {
+
+inline QJsonObject readXlsxIndependently(const QString &path)
+{
+    QString python = qEnvironmentVariable("TABULON_PYTHON3");
+    if (python.isEmpty())
+        python = QStringLiteral("/usr/bin/python3");
+    QProcess reader;
+    reader.start(python, {QStringLiteral(TABULON_XLSX_READER), path});
+    EXPECT_TRUE(reader.waitForFinished(120000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+} // namespace testing_fakes
