@@ -49,15 +49,19 @@ QByteArray readFile(const QString &path)
 
 std::shared_ptr<WorkbookModel> openHtmlWorkbook(const QString &path)
 {
-    const QByteArray utf8 = decodeHtmlToUtf8(readFile(path));
+    return workbookFromHtml(readFile(path), QFileInfo(path).fileName());
+}
+
+std::shared_ptr<WorkbookModel> workbookFromHtml(const QByteArray &bytes, const QString &fileName)
+{
+    const QByteArray utf8 = decodeHtmlToUtf8(bytes);
     const std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
         gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), size_t(utf8.size())));
     if (!output)
         throw OpenFailure("the HTML parser failed");
 
-    const QFileInfo info(path);
-    auto workbook = std::make_shared<WorkbookModel>(info.fileName());
-    auto sheet = workbook->insertSheet(0, sheetNameFrom(info.completeBaseName(), QStringLiteral("Sheet1")));
+    auto workbook = std::make_shared<WorkbookModel>(fileName);
+    auto sheet = workbook->insertSheet(0, sheetNameFrom(QFileInfo(fileName).completeBaseName(), QStringLiteral("Sheet1")));
     buildSheetFromHtml(output->document, *sheet);
     workbook->activate(0);
     return workbook;

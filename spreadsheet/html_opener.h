@@ -3,6 +3,7 @@
 
 #include "spreadsheet/workbook_model.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -19,5 +20,8 @@ public:
 
 // Reads the HTML file at `path` into a new workbook named after the file. Throws OpenFailure.
 std::shared_ptr<WorkbookModel> openHtmlWorkbook(const QString &path);
+
+// The same from bytes already read; `fileName` names the workbook and its sheet.
+std::shared_ptr<WorkbookModel> workbookFromHtml(const QByteArray &bytes, const QString &fileName);
 
 } // namespace spreadsheet

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what Tabulon needs from Debian's packages, builds it into build/, then starts it
+# ("./dev.sh run") or runs every test ("./dev.sh test"). Works as root or through sudo.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(qt6-base-dev libgumbo-dev libxlsxwriter-dev libgtest-dev cmake make g++ pkg-config
+          xvfb xauth xdotool imagemagick fonts-liberation2 python3-openpyxl clang libclang-rt-14-dev)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+
+case "${1:-run}" in
+  run)  exec ./build/tabulon ;;
+  test) QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$jobs" ;;
+  build) ;;
+  *) echo "usage: ./dev.sh [run|test|build]" >&2; exit 2 ;;
+esac

@@ -1,0 +1,165 @@
+#include "filelist/list_view.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace filelist {
+
+namespace {
+constexpr int kEntryRole = Qt::UserRole + 1;
+}
+
+ListView::ListView(QWidget *parent) : QTreeWidget(parent)
+{
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setSortingEnabled(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(false);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    setHeaderLabels({QString()});
+    header()->setSectionsClickable(false);
+    header()->setStretchLastSection(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+}
+
+void ListView::AddColumn(const QString &text)
+{
+    const int column = columnCount() == 1 && headerItem()->text(0).isEmpty() ? 0 : columnCount();
+    setColumnCount(column + 1);
+    headerItem()->setText(column, text);
+}
+
+QTreeWidgetItem *ListView::item(long position) const
+{
+    return position >= 1 && position <= Count() ? topLevelItem(int(position - 1)) : nullptr;
+}
+
+void ListView::Add(const QString &text, long position)
+{
+    auto *entry = new QTreeWidgetItem(QStringList{text});
+    entry->setData(0, kEntryRole, QVariant::fromValue<quint64>(m_nextEntry++));
+    entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (position >= 1 && position <= Count())
+        insertTopLevelItem(int(position - 1), entry);
+    else
+        addTopLevelItem(entry);
+}
+
+void ListView::Remove(long position)
+{
+    delete takeTopLevelItem(int(position - 1));
+}
+
+void ListView::Clear() { clear(); }
+
+long ListView::Count() const { return topLevelItemCount(); }
+
+QString ListView::Text(long position) const
+{
+    const QTreeWidgetItem *entry = item(position);
+    return entry ? entry->text(0) : QString();
+}
+
+void ListView::setText(long position, const QString &text)
+{
+    if (QTreeWidgetItem *entry = item(position))
+        entry->setText(0, text);
+}
+
+long ListView::selectedIndex() const
+{
+    const QList<QTreeWidgetItem *> selected = selectedItems();
+    if (!selected.isEmpty())
+        return indexOfTopLevelItem(selected.first()) + 1;
+    QTreeWidgetItem *current = currentItem();
+    return current && current->isSelected() ? indexOfTopLevelItem(current) + 1 : 0;
+}
+
+void ListView::select(long position)
+{
+    if (QTreeWidgetItem *entry = item(position))
+        setCurrentItem(entry);
+}
+
+void ListView::EnsureVisible(long position)
+{
+    if (QTreeWidgetItem *entry = item(position))
+        scrollToItem(entry, QAbstractItemView::EnsureVisible);
+}
+
+long ListView::HitTest(const QPoint &point) const
+{
+    QTreeWidgetItem *entry = itemAt(point);
+    return entry ? indexOfTopLevelItem(entry) + 1 : 0;
+}
+
+void ListView::SetFocus() { setFocus(Qt::OtherFocusReason); }
+
+EntryId ListView::entryAt(long position) const
+{
+    const QTreeWidgetItem *entry = item(position);
+    return entry ? entry->data(0, kEntryRole).value<quint64>() : kNoEntry;
+}
+
+long ListView::positionOf(EntryId id) const
+{
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        if (topLevelItem(i)->data(0, kEntryRole).value<quint64>() == id)
+            return i + 1;
+    }
+    return 0;
+}
+
+void ListView::setListPointer(ListPointer pointer, const QCursor &custom)
+{
+    m_pointer = pointer;
+    if (pointer == ListCustom)
+        viewport()->setCursor(custom);
+    else
+        viewport()->setCursor(Qt::ArrowCursor);
+}
+
+void ListView::mousePressEvent(QMouseEvent *event)
+{
+    emit pressed();
+    QTreeWidget::mousePressEvent(event);
+    // The press on an entry is its click: it must mark the dragged entry before the pointer
+    // moves on, which a click reported at release would not.
+    if (itemAt(event->position().toPoint()))
+        emit entryClicked();
+}
+
+void ListView::mouseMoveEvent(QMouseEvent *event)
+{
+    // The list's own drag-selection is left out: reordering moves the selection itself.
+    emit moved(HitTest(event->position().toPoint()), event->globalPosition().toPoint());
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTreeWidget::mouseReleaseEvent(event);
+    emit released();
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTreeWidget::mouseDoubleClickEvent(event);
+    emit doubleClicked();
+}
+
+void ListView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        emit deleteKeyPressed();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+} // namespace filelist

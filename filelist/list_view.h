@@ -1,0 +1,64 @@
+#pragma once
+// ListView1: the list control that shows and holds the file list, in report view with one
+// column. It reports presses, moves, releases, item clicks, the Delete key and double-clicks to
+// its owner and never sorts, edits in place or drags entries out.
+
+#include "filelist/file_list.h"
+
+#include <QCursor>
+#include <QTreeWidget>
+
+namespace filelist {
+
+class ListView : public QTreeWidget, public FileList
+{
+    Q_OBJECT
+
+public:
+    explicit ListView(QWidget *parent = nullptr);
+
+    void Add(const QString &text, long position = 0) override;
+    void Remove(long position) override;
+    void Clear() override;
+    long Count() const override;
+    QString Text(long position) const override;
+    void setText(long position, const QString &text) override;
+    long selectedIndex() const override;
+    void select(long position) override;
+    void EnsureVisible(long position) override;
+    long HitTest(const QPoint &point) const override;
+    void SetFocus() override;
+    EntryId entryAt(long position) const override;
+    long positionOf(EntryId entry) const override;
+
+    // Adds a column headed `text` (the list starts with none).
+    void AddColumn(const QString &text);
+
+    // The list's own pointer: the drag picture (99) or the arrow (1).
+    enum ListPointer { ListArrow = 1, ListCustom = 99 };
+    void setListPointer(ListPointer pointer, const QCursor &custom = QCursor());
+    ListPointer listPointer() const { return m_pointer; }
+
+signals:
+    void pressed();
+    void entryClicked();
+    void moved(long hit, const QPoint &globalPosition);
+    void released();
+    void deleteKeyPressed();
+    void doubleClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QTreeWidgetItem *item(long position) const;
+
+    EntryId m_nextEntry = 1;
+    ListPointer m_pointer = ListArrow;
+};
+
+} // namespace filelist

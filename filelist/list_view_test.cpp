@@ -1,0 +1,78 @@
+// The list control itself, offscreen: positions, insertion, entries' identity, keys and clicks.
+#include "filelist/list_view.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace filelist;
+
+TEST(ListViewTest, OperationsUseOneBasedPositions)
+{
+    ListView list;
+    list.AddColumn("HTML File(s)");
+    list.Add("b");
+    list.Add("c");
+    list.Add("a", 1);
+    list.Add("d", 4);
+    ASSERT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.Text(1), "a");
+    EXPECT_EQ(list.Text(4), "d");
+    list.Remove(2);
+    EXPECT_EQ(list.Text(2), "c");
+    EXPECT_EQ(list.selectedIndex(), 0);
+    list.select(3);
+    EXPECT_EQ(list.selectedIndex(), 3);
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(ListViewTest, EntryIdentityEndsWithTheEntry)
+{
+    ListView list;
+    list.AddColumn("HTML File(s)");
+    list.Add("x");
+    list.Add("y");
+    const EntryId y = list.entryAt(2);
+    list.Remove(1);
+    EXPECT_EQ(list.positionOf(y), 1);
+    list.Remove(1);
+    list.Add("y");
+    EXPECT_EQ(list.positionOf(y), 0);
+}
+
+TEST(ListViewTest, OnlyTheDeleteKeyIsReported)
+{
+    ListView list;
+    list.AddColumn("HTML File(s)");
+    list.Add("x");
+    QSignalSpy deletes(&list, &ListView::deleteKeyPressed);
+    QTest::keyClick(&list, Qt::Key_Backspace);
+    QTest::keyClick(&list, Qt::Key_A);
+    EXPECT_EQ(deletes.count(), 0);
+    QTest::keyClick(&list, Qt::Key_Delete);
+    EXPECT_EQ(deletes.count(), 1);
+    EXPECT_EQ(list.Count(), 1); // removal is the owner's decision
+}
+
+TEST(ListViewTest, PressOnAnEntrySelectsItAndReportsTheClick)
+{
+    ListView list;
+    list.AddColumn("HTML File(s)");
+    list.resize(300, 200);
+    list.show();
+    for (const char *t : {"a", "b", "c"})
+        list.Add(t);
+    QSignalSpy clicks(&list, &ListView::entryClicked);
+    QSignalSpy presses(&list, &ListView::pressed);
+    const QRect second = list.visualItemRect(list.topLevelItem(1));
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(presses.count(), 1);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(list.selectedIndex(), 2);
+    EXPECT_EQ(list.HitTest(second.center()), 2);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, second.center());
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, QPoint(5, 190));
+    EXPECT_EQ(clicks.count(), 1); // a press on the empty area is no entry click
+}
