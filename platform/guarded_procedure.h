@@ -32,6 +32,12 @@ public:
     explicit RuntimeFailure(const QString &description) : std::runtime_error(description.toStdString()) {}
 };
 
+// Thrown from a yield when the window that runs the command has closed: the command does not
+// resume. It passes through every guard.
+class Abandoned
+{
+};
+
 class GuardedProcedure
 {
 public:
@@ -44,6 +50,8 @@ public:
         try {
             std::forward<Action>(action)();
             return true;
+        } catch (const Abandoned &) {
+            throw;
         } catch (...) {
             report(statement, std::current_exception());
             return false;
@@ -56,6 +64,8 @@ public:
     {
         try {
             return bool(std::forward<Condition>(condition)());
+        } catch (const Abandoned &) {
+            throw;
         } catch (...) {
             report(statement, std::current_exception());
             return ifFailed == IfFailed::TakeThen;
@@ -68,6 +78,8 @@ public:
     {
         try {
             return std::forward<Read>(read)();
+        } catch (const Abandoned &) {
+            throw;
         } catch (...) {
             report(statement, std::current_exception());
             return std::nullopt;

@@ -181,10 +181,19 @@ private:
             emitRow(line);
     }
 
+    struct CellContent
+    {
+        QString text;
+        QString link; // the first link inside the cell; kept as the cell's link, never fetched
+    };
+
     // The text of a table cell (or caption) as shown, line breaks kept.
-    static QString cellText(const GumboNode *cell)
+    static QString cellText(const GumboNode *cell) { return cellContent(cell).text; }
+
+    static CellContent cellContent(const GumboNode *cell)
     {
         TextBuilder builder;
+        QString link;
         int preDepth = 0;
         walk(
             cell,
@@ -192,6 +201,10 @@ private:
                 if (isSkipped(element))
                     return false;
                 const GumboTag tag = element->v.element.tag;
+                if (tag == GUMBO_TAG_A && link.isEmpty()) {
+                    if (const GumboAttribute *href = gumbo_get_attribute(&element->v.element.attributes, "href"))
+                        link = utf8(href->value).trimmed();
+                }
                 if (tag == GUMBO_TAG_BR)
                     builder.lineBreak();
                 else if (isBlock(tag))
@@ -216,7 +229,7 @@ private:
                 if (isBlock(tag))
                     builder.blockBoundary();
             });
-        return builder.take();
+        return {builder.take(), link};
     }
 
     void layoutTable(const GumboNode *table)
@@ -276,9 +289,11 @@ private:
                 colspan = std::min(colspan, kMaxColumns - column);
                 rowspan = std::min(rowspan, kMaxRows - sheetRow);
 
-                const QString text = cellText(cell);
-                if (!text.isEmpty())
-                    m_sheet.setCell(sheetRow, column, cellFromText(text));
+                const CellContent content = cellContent(cell);
+                if (!content.text.isEmpty())
+                    m_sheet.setCell(sheetRow, column, cellFromText(content.text));
+                if (!content.link.isEmpty())
+                    m_sheet.setHyperlink(sheetRow, column, content.link);
                 if (colspan > 1 || rowspan > 1)
                     m_sheet.addMerge({sheetRow, column, sheetRow + rowspan - 1, column + colspan - 1});
                 if (coveredUntil.size() < size_t(column + colspan))

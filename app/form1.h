@@ -1,0 +1,95 @@
+#pragma once
+// Form1, the main window: the file list, the buttons, the import options and the progress bar.
+// It places the controls, runs the start-up sequence and hands every user action to the command
+// that carries it out.
+
+#include "app/services.h"
+#include "filelist/drag_reorder.h"
+#include "filelist/list_view.h"
+
+#include <QButtonGroup>
+#include <QCursor>
+#include <QGroupBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+
+#include <optional>
+
+namespace app {
+
+class Form1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form1(const Services &services, QWidget *parent = nullptr);
+
+    // The start-up sequence. False when the program must end before the window is shown.
+    bool Form_Load();
+
+    // The window's pointer: 0 default, 11 hourglass (busy), 99 the custom picture.
+    int MousePointer() const { return m_pointer; }
+    void setMousePointer(int pointer);
+    bool isBusy() const;
+    bool hasCustomPointer() const { return m_customPointer.has_value(); }
+    const std::optional<QCursor> &customPointer() const { return m_customPointer; }
+
+    double progressValue() const { return m_progressValue; }
+    QString progressText() const { return ProgressBar1->format(); }
+    void setProgressValue(double value);
+    void setProgressText(const QString &text);
+
+    // Lets the event loop run inside a long command; abandons the command when the window closed
+    // meanwhile.
+    void yieldToEvents();
+
+    // Sets an option button as code does: a button that becomes selected raises its click
+    // handling; one that was selected already, or is cleared, raises nothing.
+    void setOptionSelected(QRadioButton *button, bool selected);
+
+    // Command handlers.
+    void PushButton2_Click();
+    void PushButton7_Click();
+    void Option1_Click();
+    void Option3_Click();
+
+    filelist::ListView *ListView1;
+    QPushButton *PushButton1;
+    QPushButton *PushButton2;
+    QPushButton *PushButton3;
+    QPushButton *PushButton4;
+    QPushButton *PushButton5;
+    QPushButton *PushButton6;
+    QPushButton *PushButton7;
+    QGroupBox *Frame1;
+    QGroupBox *Frame2;
+    QRadioButton *Option1;
+    QRadioButton *Option2;
+    QRadioButton *Option3;
+    QRadioButton *Option4;
+    QProgressBar *ProgressBar1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void wireList();
+    void applyOptionEnableRule();
+    void saveSettingQuietly(const QString &key, bool value);
+    void ApplySkin();
+
+    Services m_services;
+    filelist::DragReorder m_drag;
+    QButtonGroup m_placementGroup;
+    QButtonGroup m_directionGroup;
+    int m_pointer = 0;
+    std::optional<QCursor> m_customPointer;
+    double m_progressValue = 0;
+    bool m_closed = false;
+};
+
+} // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+// Everything the main window reaches outside itself. main() passes the real implementations;
+// tests pass fakes.
+
+#include "platform/automation.h"
+#include "platform/dialogs.h"
+#include "platform/error_report.h"
+#include "platform/event_loop.h"
+#include "platform/settings_store.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace app {
+
+struct Services
+{
+    platform::Dialogs &dialogs;
+    platform::ErrorReporter &reporter;
+    platform::SettingsStore &settings;
+    platform::AutomationServer &server;
+    platform::EventLoop &loop;
+    // The folder of the program: HAND-M.CUR, drag.ico, x/o.cjs and Samples are looked for there.
+    QString programFolder;
+    // Opens a folder in the desktop's file manager.
+    std::function<void(const QString &folder)> openFolder;
+};
+
+} // namespace app

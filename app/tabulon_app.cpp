@@ -1,0 +1,35 @@
+#include "app/tabulon_app.h"
+
+#include "app/form1.h"
+#include "platform/file_system.h"
+#include "platform/qt_dialogs.h"
+#include "spreadsheet/server.h"
+#include "spreadsheet/ui/workbook_window.h"
+
+#include <QDesktopServices>
+#include <QScreen>
+#include <QUrl>
+
+namespace app {
+
+int runTabulon(QApplication &application)
+{
+    platform::QtDialogs dialogs;
+    platform::DialogErrorReporter reporter(dialogs);
+    const auto settings = platform::makeIniSettingsStore();
+    spreadsheet::SpreadsheetServer server(std::make_shared<spreadsheet::WindowPresenter>());
+    platform::QtEventLoop loop;
+    const Services services{dialogs, reporter, *settings, server, loop, platform::programFolder(),
+                            [](const QString &folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }};
+
+    Form1 form(services);
+    dialogs.setOwner(&form);
+    if (!form.Form_Load())
+        return 1;
+    if (const QScreen *screen = form.screen())
+        form.move(screen->availableGeometry().center() - form.rect().center());
+    form.show();
+    return application.exec();
+}
+
+} // namespace app

@@ -1,0 +1,24 @@
+#include "app/window_import_host.h"
+
+#include "app/form1.h"
+#include "platform/guarded_procedure.h"
+
+namespace app {
+
+long WindowImportHost::listCount() { return m_form.ListView1->Count(); }
+
+QString WindowImportHost::listText(long position)
+{
+    if (position < 1 || position > m_form.ListView1->Count())
+        throw platform::RuntimeFailure(QStringLiteral("Index out of bounds"));
+    return m_form.ListView1->Text(position);
+}
+
+bool WindowImportHost::option4() { return m_form.Option4->isChecked(); }
+bool WindowImportHost::option1() { return m_form.Option1->isChecked(); }
+void WindowImportHost::setMousePointer(int pointer) { m_form.setMousePointer(pointer); }
+void WindowImportHost::setProgressValue(double value) { m_form.setProgressValue(value); }
+void WindowImportHost::setProgressText(const QString &text) { m_form.setProgressText(text); }
+void WindowImportHost::yieldToEvents() { m_form.yieldToEvents(); }
+
+} // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+// The import run's view of the main window.
+
+#include "import/import_host.h"
+
+namespace app {
+
+class Form1;
+
+class WindowImportHost final : public import::ImportHost
+{
+public:
+    explicit WindowImportHost(Form1 &form) : m_form(form) {}
+
+    long listCount() override;
+    QString listText(long position) override;
+    bool option4() override;
+    bool option1() override;
+    void setMousePointer(int pointer) override;
+    void setProgressValue(double value) override;
+    void setProgressText(const QString &text) override;
+    void yieldToEvents() override;
+
+private:
+    Form1 &m_form;
+};
+
+} // namespace app

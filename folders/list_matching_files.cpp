@@ -1,0 +1,67 @@
+#include "folders/list_matching_files.h"
+
+#include "platform/file_system.h"
+
+#include <QDir>
+
+namespace folders {
+
+namespace {
+
+bool wildcardMatch(QStringView name, QStringView pattern)
+{
+    // Iterative matching with one backtrack point per "*", linear in practice.
+    qsizetype n = 0, p = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == u'*') {
+            starP = p++;
+            starN = n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
+}
+
+} // namespace
+
+bool matchesPattern(const QString &name, const QString &pattern)
+{
+    if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*"))
+        return true;
+    if (wildcardMatch(name, pattern))
+        return true;
+    // The short-name rule: "*.htm" also takes ".html".
+    if (pattern.size() == 5 && pattern.startsWith(QLatin1String("*.")) && !pattern.mid(2).contains(u'*')
+        && !pattern.mid(2).contains(u'?')) {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        return dot >= 0 && name.size() - dot - 1 > 3
+            && QStringView(name).mid(dot + 1).startsWith(QStringView(pattern).mid(2), Qt::CaseInsensitive);
+    }
+    return false;
+}
+
+QStringList ListMatchingFiles(const QString &folder, const QString &pattern)
+{
+    QString d = folder;
+    if (!d.endsWith(u'/'))
+        d += u'/';
+    const QStringList names =
+        QDir(d).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList kept;
+    for (const QString &name : names) {
+        if (matchesPattern(name, pattern) && platform::FileExists(d + name))
+            kept << name;
+    }
+    return kept;
+}
+
+} // namespace folders

@@ -1,0 +1,35 @@
+#include "folders/list_matching_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace folders;
+
+TEST(ListMatchingFilesTest, PatternsMatchAsWildcardsIgnoringCase)
+{
+    const std::tuple<const char *, const char *, bool> cases[] = {
+        {"report.htm", "*.htm", true},   {"REPORT.HTM", "*.htm", true},  {"report.html", "*.htm", true},
+        {"report.htmx", "*.htm", true},  {"report.ht", "*.htm", false},  {"report.xhtml", "*.htm", false},
+        {"report.html", "*.html", true}, {"report.htm", "*.html", false}, {"a.txt", "*.*", true},
+        {"noext", "*.*", true},          {"a1.htm", "a?.htm", true},     {"ab1.htm", "a?.htm", false},
+        {"x.tar.gz", "*.gz", true},      {"x.tar.gzip", "*.gz", false},
+    };
+    for (const auto &[name, pattern, expected] : cases)
+        EXPECT_EQ(matchesPattern(name, pattern), expected) << name << " " << pattern;
+}
+
+TEST(ListMatchingFilesTest, ListsOpenableMatchingFilesOfOneFolderSorted)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"b.htm", "a.htm", "~a.htm", ".hidden.htm", "c.txt"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QDir(dir.path()).mkdir("x.htm");
+    EXPECT_EQ(ListMatchingFiles(dir.path(), "*.htm"), (QStringList{".hidden.htm", "a.htm", "b.htm", "~a.htm"}));
+    EXPECT_EQ(ListMatchingFiles(dir.path() + "/", "*.*").size(), 5);
+    EXPECT_TRUE(ListMatchingFiles(dir.filePath("missing"), "*.*").isEmpty());
+}

@@ -1,0 +1,237 @@
+#include "spreadsheet/ui/workbook_window.h"
+
+#include "spreadsheet/ui/sheet_table_model.h"
+#include "spreadsheet/xlsx_saver.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace spreadsheet {
+
+namespace {
+
+constexpr int kRowHeight = 20;
+
+} // namespace
+
+WorkbookWindow::WorkbookWindow(std::shared_ptr<Instance> instance, QWidget *parent)
+    : QMainWindow(parent), m_instance(std::move(instance)), m_grid(new QTableView), m_tabs(new QTabBar)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("WorkbookWindow"));
+    auto *central = new QWidget;
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_grid);
+    layout->addWidget(m_tabs);
+    setCentralWidget(central);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setWordWrap(true);
+    m_grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_tabs->setShape(QTabBar::RoundedSouth);
+    m_tabs->setExpanding(false);
+
+    askSavePath = [this] {
+        const QString start = QDir::home().filePath((workbook() ? workbook()->name() : QStringLiteral("Book")) + ".xlsx");
+        return QFileDialog::getSaveFileName(this, tr("Save As"), start, tr("Excel Workbook (*.xlsx)"));
+    };
+    askSaveChanges = [this] {
+        return QMessageBox::question(this, windowTitle(),
+                                     tr("Do you want to save the changes you made to %1?").arg(workbook()->name()),
+                                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    };
+    tell = [this](const QString &title, const QString &text) { QMessageBox::warning(this, title, text); };
+    openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+
+    buildMenus();
+    const auto book = workbook();
+    setWindowTitle((book ? book->name() : QStringLiteral("(no workbook)")) + QStringLiteral(" - Tabulon"));
+    if (book) {
+        for (int i = 0; i < book->sheetCount(); ++i) {
+            if (book->sheet(i)->isHidden())
+                continue;
+            m_tabSheets.push_back(i);
+            m_tabs->addTab(book->sheet(i)->name());
+        }
+    }
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) {
+        if (tab >= 0 && size_t(tab) < m_tabSheets.size())
+            showSheet(m_tabSheets[size_t(tab)]);
+    });
+    connect(m_grid, &QTableView::clicked, this, &WorkbookWindow::followLink);
+    if (book)
+        showSheet(book->activeIndex());
+    resize(900, 600);
+}
+
+WorkbookWindow::~WorkbookWindow() = default;
+
+std::shared_ptr<WorkbookModel> WorkbookWindow::workbook() const
+{
+    return m_instance->workbooks().empty() ? nullptr : m_instance->workbooks().back();
+}
+
+int WorkbookWindow::shownSheet() const
+{
+    const int tab = m_tabs->currentIndex();
+    return tab >= 0 && size_t(tab) < m_tabSheets.size() ? m_tabSheets[size_t(tab)] : -1;
+}
+
+void WorkbookWindow::showSheet(int index)
+{
+    const auto book = workbook();
+    if (!book || index < 0 || index >= book->sheetCount())
+        return;
+    const auto tab = std::find(m_tabSheets.begin(), m_tabSheets.end(), index);
+    if (tab != m_tabSheets.end() && m_tabs->currentIndex() != int(tab - m_tabSheets.begin())) {
+        m_tabs->setCurrentIndex(int(tab - m_tabSheets.begin())); // comes back here through the signal
+        return;
+    }
+    const std::shared_ptr<const SheetModel> sheet = book->sheet(index);
+    auto model = std::make_unique<SheetTableModel>(sheet);
+    m_grid->setModel(model.get());
+    m_model = std::move(model);
+    m_grid->clearSpans();
+    for (const CellRect &m : sheet->merges()) {
+        if (m.top < m_model->rowCount() && m.left < m_model->columnCount())
+            m_grid->setSpan(m.top, m.left, m.rowCount(), m.columnCount());
+    }
+    for (const auto &[column, pixels] : sheet->columnWidths())
+        m_grid->setColumnWidth(column, int(pixels));
+    // Rows holding text of several lines are made tall enough to show every line.
+    const int lineHeight = m_grid->fontMetrics().lineSpacing();
+    for (std::int32_t r = 0; r < sheet->storedRowCount(); ++r) {
+        int lines = 1;
+        for (const Cell &cell : sheet->storedRow(r)) {
+            if (cell.kind == CellKind::Text)
+                lines = std::max<int>(lines, int(cell.text.count(u'\n')) + 1);
+        }
+        if (lines > 1)
+            m_grid->setRowHeight(r, std::min(409, lines * lineHeight + 6));
+    }
+    const auto [row, column] = sheet->selectedCell();
+    m_grid->setCurrentIndex(m_model->index(row, column));
+}
+
+void WorkbookWindow::buildMenus()
+{
+    QMenu *file = menuBar()->addMenu(tr("&File"));
+    QAction *saveAction = file->addAction(tr("&Save"), this, [this] { save(); });
+    saveAction->setShortcut(QKeySequence::Save);
+    QAction *saveAsAction = file->addAction(tr("Save &As…"), this, [this] { saveAs(); });
+    saveAsAction->setShortcut(QKeySequence(tr("Ctrl+Shift+S")));
+    file->addAction(tr("&Open in Spreadsheet Application"), this, [this] { openInSpreadsheetApplication(); });
+    file->addSeparator();
+    QAction *closeAction = file->addAction(tr("&Close"), this, [this] { close(); });
+    closeAction->setShortcut(QKeySequence::Close);
+}
+
+bool WorkbookWindow::saveTo(const QString &path)
+{
+    const auto book = workbook();
+    if (!book)
+        return false;
+    try {
+        const QStringList problems = saveXlsx(*book, path);
+        m_savedPath = path;
+        m_saved = true;
+        if (!problems.isEmpty())
+            tell(tr("Saved with changes"), tr("The workbook was saved to %1, but not everything could be kept:\n\n%2")
+                                               .arg(path, problems.join(u'\n')));
+        return true;
+    } catch (const SaveFailure &failure) {
+        tell(tr("Save failed"), tr("The workbook could not be saved to %1:\n%2").arg(path, QString::fromUtf8(failure.what())));
+        return false;
+    }
+}
+
+bool WorkbookWindow::saveAs()
+{
+    QString path = askSavePath();
+    if (path.isEmpty())
+        return false;
+    if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        path += QStringLiteral(".xlsx");
+    return saveTo(path);
+}
+
+bool WorkbookWindow::save() { return m_savedPath.isEmpty() ? saveAs() : saveTo(m_savedPath); }
+
+void WorkbookWindow::openInSpreadsheetApplication()
+{
+    const auto book = workbook();
+    if (!book)
+        return;
+    // The copy must outlive this window: the other application may still be reading it.
+    QTemporaryDir folder(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath("tabulon-XXXXXX"));
+    folder.setAutoRemove(false);
+    if (!folder.isValid()) {
+        tell(tr("Open failed"), tr("No temporary folder could be made: %1").arg(folder.errorString()));
+        return;
+    }
+    const QString path = folder.filePath(book->name() + QStringLiteral(".xlsx"));
+    try {
+        saveXlsx(*book, path);
+    } catch (const SaveFailure &failure) {
+        tell(tr("Open failed"), tr("The workbook could not be written to %1:\n%2").arg(path, QString::fromUtf8(failure.what())));
+        return;
+    }
+    if (!openUrl(QUrl::fromLocalFile(path)))
+        tell(tr("Open failed"), tr("This desktop has no application for .xlsx files. The workbook was written to %1; "
+                                   "use File > Save As… to keep it.")
+                                    .arg(path));
+}
+
+void WorkbookWindow::followLink(const QModelIndex &index)
+{
+    if (!m_model)
+        return;
+    const QString link = m_model->hyperlinkAt(index);
+    if (link.isEmpty())
+        return;
+    if (!openUrl(QUrl(link)))
+        tell(tr("Link"), tr("The link could not be opened: %1").arg(link));
+}
+
+void WorkbookWindow::showEvent(QShowEvent *event)
+{
+    m_instance->setWindowOpen(true);
+    QMainWindow::showEvent(event);
+}
+
+void WorkbookWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_saved && workbook()) {
+        const auto answer = askSaveChanges();
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !save())) {
+            event->ignore();
+            return;
+        }
+    }
+    m_instance->setWindowOpen(false);
+    m_instance->quit();
+    event->accept();
+}
+
+void WindowPresenter::present(const std::shared_ptr<Instance> &instance)
+{
+    auto *window = new WorkbookWindow(instance);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace spreadsheet

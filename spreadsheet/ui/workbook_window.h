@@ -1,0 +1,72 @@
+#pragma once
+// The window that shows the workbook of an instance made visible: sheet tabs, a grid, and saving
+// as .xlsx. The window belongs to its instance: while it is open the instance counts as running,
+// and closing it ends the instance. It owns itself and is deleted when closed.
+
+#include "spreadsheet/instance.h"
+
+#include <QMainWindow>
+#include <QMessageBox>
+
+#include <functional>
+#include <memory>
+
+class QTabBar;
+class QTableView;
+
+namespace spreadsheet {
+
+class SheetTableModel;
+
+class WorkbookWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit WorkbookWindow(std::shared_ptr<Instance> instance, QWidget *parent = nullptr);
+    ~WorkbookWindow() override;
+
+    std::shared_ptr<WorkbookModel> workbook() const;
+    int shownSheet() const;
+    void showSheet(int index);
+    QTableView *grid() const { return m_grid; }
+    QTabBar *tabs() const { return m_tabs; }
+    bool isSaved() const { return m_saved; }
+
+    // Saves to `path`; false (after telling the user why) when it could not be saved.
+    bool saveTo(const QString &path);
+    bool saveAs();
+    bool save();
+    void openInSpreadsheetApplication();
+
+    // The questions the window asks, replaceable in tests.
+    std::function<QString()> askSavePath;
+    std::function<QMessageBox::StandardButton()> askSaveChanges;
+    std::function<void(const QString &title, const QString &text)> tell;
+    std::function<bool(const QUrl &url)> openUrl;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildMenus();
+    void followLink(const QModelIndex &index);
+
+    std::shared_ptr<Instance> m_instance;
+    QTableView *m_grid;
+    QTabBar *m_tabs;
+    std::unique_ptr<SheetTableModel> m_model;
+    std::vector<int> m_tabSheets; // the sheet index behind each tab
+    QString m_savedPath;
+    bool m_saved = false;
+};
+
+// Shows every instance made visible in a workbook window of its own.
+class WindowPresenter final : public Presenter
+{
+public:
+    void present(const std::shared_ptr<Instance> &instance) override;
+};
+
+} // namespace spreadsheet

@@ -1,0 +1,160 @@
+// The workbook window, offscreen, receiving the workbook of a real import run.
+#include "spreadsheet/ui/workbook_window.h"
+#include "spreadsheet/ui/sheet_table_model.h"
+#include "import/import_run.h"
+#include "spreadsheet/server.h"
+#include "testing/fake_import_host.h"
+#include "testing/fakes.h"
+#include "testing/xlsx_reader.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace spreadsheet;
+
+namespace {
+
+class WorkbookWindowTest : public ::testing::Test
+{
+protected:
+    void write(const QString &name, const QByteArray &html)
+    {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(html);
+        host.list.push_back(dir.filePath(name));
+    }
+    WorkbookWindow *runImport()
+    {
+        import::PushButton2_Click({host, dialogs, reporter, server});
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<WorkbookWindow *>(w); window && window->isVisible())
+                return window;
+        }
+        return nullptr;
+    }
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<WorkbookWindow *>(w)) {
+                window->askSaveChanges = [] { return QMessageBox::Discard; };
+                window->close();
+            }
+        }
+        QApplication::processEvents();
+    }
+
+    QTemporaryDir dir;
+    testing_fakes::FakeHost host;
+    testing_fakes::ScriptedDialogs dialogs;
+    testing_fakes::RecordingReporter reporter;
+    SpreadsheetServer server{std::make_shared<WindowPresenter>()};
+};
+
+TEST_F(WorkbookWindowTest, ShowsTheFinishedWorkbookAndSavesWhatAnIndependentReaderReads)
+{
+    host.oneSheet = false;
+    write("North.htm", "<table><tr><th>Code</th><th>Total</th></tr><tr><td>007</td><td>1,250.50</td></tr>"
+                       "<tr><td colspan=2><a href=\"https://example.org/n\">details</a></td></tr></table>");
+    write("South.htm", "<p>nothing here</p>");
+    WorkbookWindow *window = runImport();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(reporter.reports.empty());
+    EXPECT_TRUE(window->windowTitle().startsWith("Book"));
+    ASSERT_EQ(window->tabs()->count(), 2);
+    EXPECT_EQ(window->tabs()->tabText(0), "North");
+    EXPECT_EQ(window->shownSheet(), 0);
+    const QAbstractItemModel *model = window->grid()->model();
+    EXPECT_EQ(model->data(model->index(1, 0)).toString(), "007");
+    EXPECT_EQ(model->data(model->index(1, 1)).toString(), "1,250.50");
+    EXPECT_EQ(window->grid()->columnSpan(2, 0), 2);
+    window->tabs()->setCurrentIndex(1);
+    EXPECT_EQ(window->shownSheet(), 1);
+    EXPECT_EQ(window->grid()->model()->data(window->grid()->model()->index(0, 0)).toString(), "nothing here");
+
+    // The window's instance is the running one while the window is open.
+    EXPECT_EQ(server.getObject("Excel.Application")->defaultValue(), "Microsoft Excel");
+
+    const QString path = dir.filePath("saved");
+    window->askSavePath = [&] { return path; };
+    ASSERT_TRUE(window->saveAs());
+    EXPECT_TRUE(window->isSaved());
+    const QJsonObject book = testing_fakes::readXlsxIndependently(path + ".xlsx");
+    EXPECT_EQ(book["sheets"][0]["name"].toString(), "North");
+    EXPECT_EQ(book["sheets"][0]["cells"]["A2"]["text"].toString(), "007");
+    EXPECT_EQ(book["sheets"][0]["cells"]["B2"]["number"].toDouble(), 1250.5);
+    EXPECT_EQ(book["sheets"][0]["cells"]["A3"]["link"].toString(), "https://example.org/n");
+    EXPECT_EQ(book["sheets"][1]["cells"]["A1"]["text"].toString(), "nothing here");
+
+    window->close();
+    QApplication::processEvents();
+    EXPECT_THROW(server.getObject("Excel.Application"), platform::AutomationError);
+}
+
+TEST_F(WorkbookWindowTest, AsksBeforeDiscardingAnUnsavedWorkbook)
+{
+    write("a.htm", "<p>x</p>");
+    WorkbookWindow *window = runImport();
+    ASSERT_TRUE(window);
+    int asked = 0;
+    window->askSaveChanges = [&] {
+        ++asked;
+        return asked == 1 ? QMessageBox::Cancel : QMessageBox::Discard;
+    };
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_NO_THROW(server.getObject("Excel.Application"));
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(asked, 2);
+    QApplication::processEvents();
+    EXPECT_THROW(server.getObject("Excel.Application"), platform::AutomationError);
+}
+
+TEST_F(WorkbookWindowTest, LinksOpenOnlyOnTheUsersClick)
+{
+    write("a.htm", "<table><tr><td><a href=\"https://example.org/x\">site</a></td><td>plain</td></tr></table>");
+    WorkbookWindow *window = runImport();
+    ASSERT_TRUE(window);
+    QStringList opened;
+    window->openUrl = [&](const QUrl &url) {
+        opened << url.toString();
+        return true;
+    };
+    window->resize(600, 400);
+    QTest::qWait(0);
+    EXPECT_TRUE(opened.isEmpty());
+    QTableView *grid = window->grid();
+    const QRect plain = grid->visualRect(grid->model()->index(0, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, plain.center());
+    EXPECT_TRUE(opened.isEmpty());
+    const QRect link = grid->visualRect(grid->model()->index(0, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, link.center());
+    EXPECT_EQ(opened, QStringList{"https://example.org/x"});
+}
+
+TEST_F(WorkbookWindowTest, ManyRowsShowWithoutAWidgetPerCell)
+{
+    auto instance = std::make_shared<Instance>(nullptr);
+    auto book = instance->addWorkbook();
+    for (int r = 0; r < 1000000; r += 1000)
+        book->sheet(0)->setCell(r, 0, Cell::ofNumber(r));
+    book->sheet(0)->setCell(kMaxRows - 1, 0, Cell::ofText("last"));
+    auto *window = new WorkbookWindow(instance);
+    window->show();
+    const QAbstractItemModel *model = window->grid()->model();
+    EXPECT_EQ(model->rowCount(), kMaxRows);
+    window->grid()->scrollToBottom();
+    EXPECT_EQ(model->data(model->index(kMaxRows - 1, 0)).toString(), "last");
+    EXPECT_LT(window->findChildren<QWidget *>().size(), 60);
+    window->askSaveChanges = [] { return QMessageBox::Discard; };
+    window->close();
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// A host for the import run without a window: a list of paths, two options, and a record of the
+// pointer, progress and yields the run asked for.
+
+#include "import/import_host.h"
+#include "platform/guarded_procedure.h"
+
+#include <vector>
+
+namespace testing_fakes {
+
+class FakeHost : public import::ImportHost
+{
+public:
+    long listCount() override { return long(list.size()); }
+    QString listText(long position) override
+    {
+        if (position < 1 || position > long(list.size()))
+            throw platform::RuntimeFailure("Index out of bounds");
+        return list[size_t(position - 1)];
+    }
+    bool option4() override { return oneSheet; }
+    bool option1() override
+    {
+        if (option1Fails)
+            throw platform::RuntimeFailure("Option1 unreadable");
+        return topToBottom;
+    }
+    void setMousePointer(int pointer) override { pointers.push_back(pointer); }
+    void setProgressValue(double value) override { progress.push_back(value); }
+    void setProgressText(const QString &text) override { progressTexts.push_back(text); }
+    void yieldToEvents() override { ++yields; }
+
+    std::vector<QString> list;
+    bool oneSheet = true;
+    bool topToBottom = true;
+    bool option1Fails = false;
+    std::vector<int> pointers;
+    std::vector<double> progress;
+    std::vector<QString> progressTexts;
+    int yields = 0;
+};
+
+} // namespace testing_fakes
