@@ -11,12 +11,20 @@
 #include "platform/guarded_procedure.h"
 #include "platform/mouse_pointer.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QMouseEvent>
 
 #include <cmath>
+
+// The pictures are compiled into a static library, whose resources must be registered by hand,
+// and from outside any namespace.
+static void registerPictures()
+{
+    Q_INIT_RESOURCE(assets);
+}
 
 namespace app {
 
@@ -40,13 +48,18 @@ QFont arialBold(double points)
     return font;
 }
 
-void setWhiteBackground(QWidget *widget)
+// Sets the colour a control fills its background with: option buttons, like all buttons, fill
+// with the button role, everything else with the window role.
+void setBackground(QWidget *widget, const QColor &color)
 {
     QPalette p = widget->palette();
-    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(widget->backgroundRole(), color);
+    p.setColor(QPalette::Window, color);
     widget->setPalette(p);
     widget->setAutoFillBackground(true);
 }
+
+void setWhiteBackground(QWidget *widget) { setBackground(widget, Qt::white); }
 
 } // namespace
 
@@ -55,6 +68,7 @@ Form1::Form1(const Services &services, QWidget *parent)
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ListView1(new filelist::ListView(this)), m_services(services), m_drag(*ListView1)
 {
+    registerPictures();
     setObjectName(QStringLiteral("Form1"));
     buildControls();
     wireList();
@@ -224,15 +238,10 @@ void Form1::ApplySkin()
     const QString skinFile = m_services.programFolder + QStringLiteral("/x/o.cjs");
     if (!platform::FileExists(skinFile))
         return;
-    const QColor buttonFace = palette().color(QPalette::Button);
-    const auto paint = [&](QWidget *w) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::Window, buttonFace);
-        w->setPalette(p);
-    };
-    paint(this);
+    const QColor buttonFace = QApplication::palette().color(QPalette::Button);
+    setBackground(this, buttonFace);
     for (QWidget *w : std::initializer_list<QWidget *>{Frame1, Frame2, Option1, Option2, Option3, Option4})
-        paint(w);
+        setBackground(w, buttonFace);
     QFile file(skinFile);
     if (!file.open(QIODevice::ReadOnly))
         throw platform::RuntimeFailure(QStringLiteral("The skin %1 cannot be read: %2").arg(skinFile, file.errorString()));

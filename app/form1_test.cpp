@@ -199,6 +199,7 @@ TEST_F(Form1Test, SkinAndPointerFilesNextToTheProgramAreUsed)
     Form1 &plain = form();
     ASSERT_TRUE(plain.Form_Load());
     EXPECT_EQ(plain.Frame1->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(plain.Option2->palette().color(plain.Option2->backgroundRole()), QColor(Qt::white));
 
     QFile skin(program.filePath("x/o.cjs"));
     QDir().mkpath(program.filePath("x"));
@@ -210,7 +211,10 @@ TEST_F(Form1Test, SkinAndPointerFilesNextToTheProgramAreUsed)
     Form1 &skinned = form();
     ASSERT_TRUE(skinned.Form_Load());
     EXPECT_TRUE(reporter.reports.empty());
-    EXPECT_EQ(skinned.Frame1->palette().color(QPalette::Window), skinned.palette().color(QPalette::Button));
+    const QColor buttonFace = QApplication::palette().color(QPalette::Button);
+    EXPECT_EQ(skinned.Frame1->palette().color(QPalette::Window), buttonFace);
+    EXPECT_EQ(skinned.Option3->palette().color(skinned.Option3->backgroundRole()), buttonFace);
+    EXPECT_EQ(skinned.palette().color(QPalette::Window), buttonFace);
     EXPECT_TRUE(skinned.styleSheet().contains("#123456"));
     ASSERT_TRUE(skinned.hasCustomPointer());
     EXPECT_EQ(skinned.customPointer()->hotSpot(), QPoint(10, 0));

@@ -1,5 +1,6 @@
 #include "spreadsheet/ui/workbook_window.h"
 
+#include "spreadsheet/ui/number_display.h"
 #include "spreadsheet/ui/sheet_table_model.h"
 #include "spreadsheet/xlsx_saver.h"
 
@@ -38,7 +39,9 @@ WorkbookWindow::WorkbookWindow(std::shared_ptr<Instance> instance, QWidget *pare
     layout->addWidget(m_tabs);
     setCentralWidget(central);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setWordWrap(true);
+    // Text stays on its own lines, as a spreadsheet shows it; only line breaks in a cell start a
+    // new line.
+    m_grid->setWordWrap(false);
     m_grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_tabs->setShape(QTabBar::RoundedSouth);
@@ -109,8 +112,7 @@ void WorkbookWindow::showSheet(int index)
         if (m.top < m_model->rowCount() && m.left < m_model->columnCount())
             m_grid->setSpan(m.top, m.left, m.rowCount(), m.columnCount());
     }
-    for (const auto &[column, pixels] : sheet->columnWidths())
-        m_grid->setColumnWidth(column, int(pixels));
+    fitColumns(*sheet);
     // Rows holding text of several lines are made tall enough to show every line.
     const int lineHeight = m_grid->fontMetrics().lineSpacing();
     for (std::int32_t r = 0; r < sheet->storedRowCount(); ++r) {
@@ -124,6 +126,38 @@ void WorkbookWindow::showSheet(int index)
     }
     const auto [row, column] = sheet->selectedCell();
     m_grid->setCurrentIndex(m_model->index(row, column));
+}
+
+void WorkbookWindow::fitColumns(const SheetModel &sheet)
+{
+    // Columns are made wide enough for what their first rows hold, within bounds, unless the
+    // document gave them a width. Only the first rows are measured, so a huge sheet opens at once.
+    constexpr std::int32_t kMeasuredRows = 2000;
+    constexpr int kMinWidth = 64;
+    constexpr int kMaxWidth = 360;
+    const QFontMetrics metrics = m_grid->fontMetrics();
+    QFont bold = m_grid->font();
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    std::vector<int> widths;
+    for (std::int32_t r = 0; r < std::min(sheet.storedRowCount(), kMeasuredRows); ++r) {
+        const auto &row = sheet.storedRow(r);
+        if (widths.size() < row.size())
+            widths.resize(row.size(), kMinWidth);
+        for (size_t c = 0; c < row.size(); ++c) {
+            if (row[c].kind == CellKind::Empty || sheet.mergeAt(r, std::int32_t(c)))
+                continue;
+            const QFontMetrics &m = formatOf(row[c].format).bold ? boldMetrics : metrics;
+            int width = 0;
+            for (const QString &line : displayText(row[c]).split(u'\n'))
+                width = std::max(width, m.horizontalAdvance(line));
+            widths[c] = std::clamp(width + 12, widths[c], kMaxWidth);
+        }
+    }
+    for (size_t c = 0; c < widths.size(); ++c)
+        m_grid->setColumnWidth(int(c), widths[c]);
+    for (const auto &[column, pixels] : sheet.columnWidths())
+        m_grid->setColumnWidth(column, int(pixels));
 }
 
 void WorkbookWindow::buildMenus()

@@ -51,6 +51,7 @@ protected:
 
 private:
     void buildMenus();
+    void fitColumns(const SheetModel &sheet);
     void followLink(const QModelIndex &index);
 
     std::shared_ptr<Instance> m_instance;
