@@ -4,6 +4,7 @@
 #include "app/cursor_file.h"
 #include "app/picture_button.h"
 #include "app/window_import_host.h"
+#include "filelist/list_commands.h"
 #include "folders/sample_files.h"
 #include "import/import_run.h"
 #include "import/is_installed.h"
@@ -160,6 +161,12 @@ void Form1::buildControls()
     }
 
     connect(PushButton2, &QPushButton::clicked, this, &Form1::PushButton2_Click);
+    connect(PushButton3, &QPushButton::clicked, this,
+            [this] { filelist::PushButton3_Click(*ListView1, isBusy(), m_services.reporter); });
+    connect(PushButton5, &QPushButton::clicked, this,
+            [this] { filelist::PushButton5_Click(*ListView1, isBusy(), m_services.reporter); });
+    connect(PushButton6, &QPushButton::clicked, this,
+            [this] { filelist::PushButton6_Click(*ListView1, isBusy(), m_services.reporter); });
     connect(PushButton7, &QPushButton::clicked, this, &Form1::PushButton7_Click);
     connect(Option1, &QRadioButton::clicked, this, &Form1::Option1_Click);
     connect(Option2, &QRadioButton::clicked, this, &Form1::Option1_Click);

@@ -1,4 +1,5 @@
 #include "filelist/drag_reorder.h"
+#include "testing/vector_file_list.h"
 
 #include <gtest/gtest.h>
 
@@ -8,51 +9,7 @@ using namespace filelist;
 
 namespace {
 
-// The list as plain vectors, recording what was scrolled into view.
-class VectorList : public FileList
-{
-public:
-    explicit VectorList(std::vector<QString> texts)
-    {
-        for (const auto &t : texts)
-            Add(t);
-    }
-    void Add(const QString &text, long position = 0) override
-    {
-        const auto at = position >= 1 ? size_t(position - 1) : texts.size();
-        texts.insert(texts.begin() + long(at), text);
-        ids.insert(ids.begin() + long(at), next++);
-    }
-    void Remove(long p) override
-    {
-        texts.erase(texts.begin() + p - 1);
-        ids.erase(ids.begin() + p - 1);
-        selected = 0;
-    }
-    void Clear() override { texts.clear(), ids.clear(), selected = 0; }
-    long Count() const override { return long(texts.size()); }
-    QString Text(long p) const override { return texts[size_t(p - 1)]; }
-    void setText(long p, const QString &t) override { texts[size_t(p - 1)] = t; }
-    long selectedIndex() const override { return selected; }
-    void select(long p) override { selected = p; }
-    void EnsureVisible(long p) override { shown.push_back(p); }
-    long HitTest(const QPoint &) const override { return 0; }
-    void SetFocus() override {}
-    EntryId entryAt(long p) const override { return ids[size_t(p - 1)]; }
-    long positionOf(EntryId id) const override
-    {
-        for (size_t i = 0; i < ids.size(); ++i)
-            if (ids[i] == id)
-                return long(i + 1);
-        return 0;
-    }
-
-    std::vector<QString> texts;
-    std::vector<EntryId> ids;
-    std::vector<long> shown;
-    long selected = 0;
-    EntryId next = 1;
-};
+using testing_fakes::VectorList;
 
 const int kMiddle = 330; // inside the band: no scrolling
 

@@ -1,7 +1,8 @@
 #pragma once
 // The file list: the ordered entries (each the full path of one file) that the next import
 // processes. The list control is the only store of the list; everything reads and changes it
-// through these operations. Positions run from 1 to count().
+// through these operations. Positions run from 1 to count(); an operation on a position that
+// does not exist fails with "Index out of bounds".
 
 #include <QPoint>
 #include <QString>

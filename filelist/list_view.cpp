@@ -1,5 +1,7 @@
 #include "filelist/list_view.h"
 
+#include "platform/guarded_procedure.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -40,8 +42,18 @@ QTreeWidgetItem *ListView::item(long position) const
     return position >= 1 && position <= Count() ? topLevelItem(int(position - 1)) : nullptr;
 }
 
+QTreeWidgetItem *ListView::existingItem(long position) const
+{
+    QTreeWidgetItem *entry = item(position);
+    if (!entry)
+        throw platform::RuntimeFailure(QStringLiteral("Index out of bounds"));
+    return entry;
+}
+
 void ListView::Add(const QString &text, long position)
 {
+    if (position != 0 && (position < 1 || position > Count() + 1))
+        throw platform::RuntimeFailure(QStringLiteral("Index out of bounds"));
     auto *entry = new QTreeWidgetItem(QStringList{text});
     entry->setData(0, kEntryRole, QVariant::fromValue<quint64>(m_nextEntry++));
     entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -53,24 +65,16 @@ void ListView::Add(const QString &text, long position)
 
 void ListView::Remove(long position)
 {
-    delete takeTopLevelItem(int(position - 1));
+    delete takeTopLevelItem(indexOfTopLevelItem(existingItem(position)));
 }
 
 void ListView::Clear() { clear(); }
 
 long ListView::Count() const { return topLevelItemCount(); }
 
-QString ListView::Text(long position) const
-{
-    const QTreeWidgetItem *entry = item(position);
-    return entry ? entry->text(0) : QString();
-}
+QString ListView::Text(long position) const { return existingItem(position)->text(0); }
 
-void ListView::setText(long position, const QString &text)
-{
-    if (QTreeWidgetItem *entry = item(position))
-        entry->setText(0, text);
-}
+void ListView::setText(long position, const QString &text) { existingItem(position)->setText(0, text); }
 
 long ListView::selectedIndex() const
 {
@@ -81,17 +85,9 @@ long ListView::selectedIndex() const
     return current && current->isSelected() ? indexOfTopLevelItem(current) + 1 : 0;
 }
 
-void ListView::select(long position)
-{
-    if (QTreeWidgetItem *entry = item(position))
-        setCurrentItem(entry);
-}
+void ListView::select(long position) { setCurrentItem(existingItem(position)); }
 
-void ListView::EnsureVisible(long position)
-{
-    if (QTreeWidgetItem *entry = item(position))
-        scrollToItem(entry, QAbstractItemView::EnsureVisible);
-}
+void ListView::EnsureVisible(long position) { scrollToItem(existingItem(position), QAbstractItemView::EnsureVisible); }
 
 long ListView::HitTest(const QPoint &point) const
 {

@@ -56,6 +56,8 @@ protected:
 
 private:
     QTreeWidgetItem *item(long position) const;
+    // The entry at `position`; fails as the control does for a position that does not exist.
+    QTreeWidgetItem *existingItem(long position) const;
 
     EntryId m_nextEntry = 1;
     ListPointer m_pointer = ListArrow;

@@ -1,0 +1,95 @@
+#include "filelist/list_commands.h"
+#include "testing/fakes.h"
+#include "testing/vector_file_list.h"
+
+#include <gtest/gtest.h>
+
+using namespace filelist;
+using testing_fakes::VectorList;
+
+namespace {
+
+struct MoveCase
+{
+    const char *name;
+    std::vector<QString> before;
+    long selected;
+    bool up;
+    std::vector<QString> after;
+    long selectedAfter;
+};
+
+TEST(ListCommandsTest, MovesSwapTheSelectedTextWithItsNeighbour)
+{
+    const MoveCase cases[] = {
+        {"up", {"A", "B", "C"}, 2, true, {"B", "A", "C"}, 1},
+        {"down", {"A", "B", "C"}, 2, false, {"A", "C", "B"}, 3},
+        {"up at the top", {"A", "B", "C"}, 1, true, {"A", "B", "C"}, 1},
+        {"down at the bottom", {"A", "B", "C"}, 3, false, {"A", "B", "C"}, 3},
+        {"down from last but one", {"A", "B", "C", "D"}, 3, false, {"A", "B", "D", "C"}, 4},
+        {"equal neighbours", {"A", "A", "B"}, 2, true, {"A", "A", "B"}, 1},
+    };
+    for (const MoveCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        VectorList list(c.before);
+        list.select(c.selected);
+        testing_fakes::RecordingReporter reporter;
+        (c.up ? PushButton3_Click : PushButton5_Click)(list, false, reporter);
+        EXPECT_EQ(list.texts, c.after);
+        EXPECT_EQ(list.selected, c.selectedAfter);
+        EXPECT_EQ(list.focused, 1);
+        EXPECT_TRUE(reporter.reports.empty());
+    }
+}
+
+TEST(ListCommandsTest, MovedEntryIsANewEntryScrolledIntoView)
+{
+    VectorList list({"A", "B", "C"});
+    const auto moved = list.entryAt(2);
+    list.select(2);
+    testing_fakes::RecordingReporter reporter;
+    PushButton3_Click(list, false, reporter);
+    EXPECT_EQ(list.positionOf(moved), 0);
+    EXPECT_EQ(list.shown, std::vector<long>{1});
+}
+
+TEST(ListCommandsTest, NothingHappensWhileBusyOrOnAnEmptyList)
+{
+    testing_fakes::RecordingReporter reporter;
+    VectorList list({"A", "B"});
+    list.select(2);
+    PushButton3_Click(list, true, reporter);
+    PushButton5_Click(list, true, reporter);
+    PushButton6_Click(list, true, reporter);
+    EXPECT_EQ(list.texts, (std::vector<QString>{"A", "B"}));
+    EXPECT_EQ(list.focused, 0);
+    VectorList empty({});
+    PushButton3_Click(empty, false, reporter);
+    PushButton6_Click(empty, false, reporter);
+    EXPECT_EQ(empty.focused, 0);
+    EXPECT_TRUE(reporter.reports.empty());
+    PushButton6_Click(list, false, reporter);
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(ListCommandsTest, NoSelectionIsReportedStepByStepAndChangesNoText)
+{
+    // Without a selected entry the position stays 0: Move Up goes to its edge step, Move Down
+    // tries its steps with that position, each failing one reported.
+    VectorList up({"A", "B"});
+    testing_fakes::RecordingReporter upReports;
+    PushButton3_Click(up, false, upReports);
+    EXPECT_EQ(upReports.statements(), std::vector<int>{104});
+    EXPECT_EQ(upReports.reports[0].location, "Ferrulin2021/08/31.Form1.PushButton3_Click");
+    EXPECT_EQ(up.focused, 1);
+
+    VectorList down({"A", "B"});
+    testing_fakes::RecordingReporter downReports;
+    PushButton5_Click(down, false, downReports);
+    EXPECT_EQ(downReports.statements(), (std::vector<int>{104, 108, 110}));
+    EXPECT_EQ(downReports.reports[2].description, "Index out of bounds");
+    EXPECT_EQ(down.texts, (std::vector<QString>{"A", "B"}));
+    EXPECT_EQ(down.focused, 1);
+}
+
+} // namespace
