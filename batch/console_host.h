@@ -45,6 +45,10 @@ public:
     // Writes the message; a question is answered Yes, since nobody is there to ask.
     platform::MessageAnswer messageBox(const QString &text, platform::MessageButtons buttons,
                                        platform::MessageIcon icon, const QString &title) override;
+    // The command line takes its files and answers from its arguments: nothing is asked.
+    QString openFileDialog(const QString &, const QString &) override { return {}; }
+    QString inputBox(const QString &, const QString &) override { return {}; }
+    QString browseForFolder(const QString &, const QString &) override { return {}; }
 
 private:
     QTextStream &m_err;

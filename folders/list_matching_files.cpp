@@ -1,8 +1,12 @@
 #include "folders/list_matching_files.h"
 
 #include "platform/file_system.h"
+#include "platform/guarded_procedure.h"
 
 #include <QDir>
+
+#include <cerrno>
+#include <cstring>
 
 namespace folders {
 
@@ -49,17 +53,25 @@ bool matchesPattern(const QString &name, const QString &pattern)
     return false;
 }
 
-QStringList ListMatchingFiles(const QString &folder, const QString &pattern)
+QStringList ListMatchingFiles(const QString &folder, const QString &pattern, platform::FileSystem &fileSystem)
 {
     QString d = folder;
-    if (!d.endsWith(u'/'))
-        d += u'/';
-    const QStringList names =
-        QDir(d).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    if (!d.endsWith(QDir::separator()))
+        d += QDir::separator();
+    const platform::DirectoryListing listing = fileSystem.listDirectory(d);
+    if (listing.error == ENOENT || listing.error == ENOTDIR)
+        return {};
+    if (listing.error != 0)
+        throw platform::RuntimeFailure(QStringLiteral("The folder %1 cannot be listed: %2")
+                                           .arg(d, QString::fromLocal8Bit(std::strerror(listing.error))));
     QStringList kept;
-    for (const QString &name : names) {
-        if (matchesPattern(name, pattern) && platform::FileExists(d + name))
-            kept << name;
+    for (const platform::DirectoryEntry &entry : listing.entries) {
+        // A name that is not text cannot be carried into the list; it is left out as a file
+        // that cannot be opened.
+        if (entry.isFolder || !entry.nameIsText || !matchesPattern(entry.name, pattern))
+            continue;
+        if (fileSystem.fileExists(d + entry.name))
+            kept << entry.name;
     }
     return kept;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The files of one folder whose names match a wildcard pattern and that can be opened.
 
+#include "platform/file_system.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +14,9 @@ namespace folders {
 bool matchesPattern(const QString &name, const QString &pattern);
 
 // The bare names of the files of `folder` (hidden ones included, folders not) that match
-// `pattern` and that FileExists accepts, sorted by name. No names for a missing folder.
-QStringList ListMatchingFiles(const QString &folder, const QString &pattern);
+// `pattern` and that can be opened, sorted by name. No names for a missing folder; a folder that
+// cannot be read fails.
+QStringList ListMatchingFiles(const QString &folder, const QString &pattern,
+                              platform::FileSystem &fileSystem = platform::realFileSystem());
 
 } // namespace folders

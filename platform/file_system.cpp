@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +37,96 @@ bool IsFolder(const QString &path)
 {
     struct stat info;
     return !path.isEmpty() && ::stat(path.toUtf8().constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+namespace {
+
+bool isValidUtf8(const QByteArray &bytes)
+{
+    QString decoded = QString::fromUtf8(bytes);
+    return !decoded.contains(QChar::ReplacementCharacter) && decoded.toUtf8() == bytes;
+}
+
+class PosixFileSystem final : public FileSystem
+{
+public:
+    DirectoryListing listDirectory(const QString &folder) override
+    {
+        DirectoryListing listing;
+        DIR *dir = ::opendir(folder.toUtf8().constData());
+        if (!dir) {
+            listing.error = errno;
+            return listing;
+        }
+        const int dirFd = ::dirfd(dir);
+        errno = 0;
+        while (const dirent *entry = ::readdir(dir)) {
+            const QByteArray raw(entry->d_name);
+            if (raw == "." || raw == "..")
+                continue;
+            DirectoryEntry e;
+            e.rawName = raw;
+            e.nameIsText = isValidUtf8(raw);
+            e.name = QString::fromUtf8(raw);
+            struct stat info;
+            if (::fstatat(dirFd, entry->d_name, &info, 0) == 0) {
+                e.isFolder = S_ISDIR(info.st_mode);
+                e.isFile = S_ISREG(info.st_mode);
+            }
+            listing.entries.push_back(std::move(e));
+            errno = 0;
+        }
+        if (errno != 0)
+            listing.error = errno;
+        ::closedir(dir);
+        std::sort(listing.entries.begin(), listing.entries.end(),
+                  [](const DirectoryEntry &a, const DirectoryEntry &b) { return a.rawName < b.rawName; });
+        return listing;
+    }
+
+    std::optional<FileIdentity> identity(const QString &path) override
+    {
+        struct stat info;
+        if (::stat(path.toUtf8().constData(), &info) != 0)
+            return std::nullopt;
+        return FileIdentity{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino)};
+    }
+
+    int attributes(const QString &path) override
+    {
+        const QByteArray bytes = path.toUtf8();
+        struct stat link;
+        if (::lstat(bytes.constData(), &link) != 0)
+            return -1;
+        struct stat info = link;
+        int value = 0;
+        if (S_ISLNK(link.st_mode)) {
+            value |= AttributeAlias;
+            if (::stat(bytes.constData(), &info) != 0)
+                info = link;
+        }
+        if (S_ISDIR(info.st_mode))
+            value |= AttributeDirectory;
+        else if (S_ISREG(info.st_mode))
+            value |= AttributeArchive;
+        if ((info.st_mode & S_IWUSR) == 0)
+            value |= AttributeReadOnly;
+        const QByteArray name = bytes.mid(bytes.lastIndexOf('/') + 1);
+        if (name.startsWith('.') && name != "." && name != "..")
+            value |= AttributeHidden;
+        return value;
+    }
+
+    bool fileExists(const QString &path) override { return FileExists(path); }
+    bool isFolder(const QString &path) override { return IsFolder(path); }
+};
+
+} // namespace
+
+FileSystem &realFileSystem()
+{
+    static PosixFileSystem fileSystem;
+    return fileSystem;
 }
 
 } // namespace platform

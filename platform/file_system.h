@@ -2,10 +2,68 @@
 // The file-system questions the program asks, answered through POSIX. Paths are UTF-8 text with
 // "/" separators.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 namespace platform {
+
+// File attributes as a sum of flags, mapped from POSIX: a name beginning with "." is hidden,
+// every regular file has the archive flag, a file or folder its owner cannot write is read-only,
+// a symbolic link is an alias. Nothing is a system file here.
+enum Attribute : int {
+    AttributeReadOnly = 1,
+    AttributeHidden = 2,
+    AttributeSystem = 4,
+    AttributeDirectory = 16,
+    AttributeArchive = 32,
+    AttributeAlias = 1024,
+};
+
+// A folder or file as the disk knows it: the same pair means the same object, whatever the path.
+struct FileIdentity
+{
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator<(const FileIdentity &o) const { return device != o.device ? device < o.device : inode < o.inode; }
+    bool operator==(const FileIdentity &o) const = default;
+};
+
+struct DirectoryEntry
+{
+    QByteArray rawName; // the name's bytes as stored
+    QString name;       // the name as text; meaningful only when nameIsText
+    bool nameIsText = true; // false when the bytes are not valid UTF-8
+    bool isFolder = false;  // a folder, or a link to one
+    bool isFile = false;    // a regular file, or a link to one
+};
+
+struct DirectoryListing
+{
+    int error = 0; // 0, or the errno of the failure (EACCES, ENOENT, ENOTDIR, ...)
+    std::vector<DirectoryEntry> entries; // sorted by name, "." and ".." left out
+};
+
+// The file system as the folder walk and file matching see it. Tests wrap the real one to make
+// given folders fail.
+class FileSystem
+{
+public:
+    virtual ~FileSystem() = default;
+    virtual DirectoryListing listDirectory(const QString &folder) = 0;
+    // The identity of what `path` names, links followed; nothing when it cannot be read.
+    virtual std::optional<FileIdentity> identity(const QString &path) = 0;
+    // The attribute value of `path`; -1 when it cannot be read.
+    virtual int attributes(const QString &path) = 0;
+    virtual bool fileExists(const QString &path) = 0;
+    virtual bool isFolder(const QString &path) = 0;
+};
+
+FileSystem &realFileSystem();
 
 // The folder of the running program, without a trailing separator.
 QString programFolder();

@@ -2,7 +2,13 @@
 
 #include "platform/application_title.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace platform {
 
@@ -24,6 +30,87 @@ MessageAnswer QtDialogs::messageBox(const QString &text, MessageButtons buttons,
     if (buttons == MessageButtons::Ok)
         return MessageAnswer::Ok;
     return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+QStringList QtDialogs::nameFilters(const QString &filter)
+{
+    QStringList filters;
+    const QStringList parts = filter.split(u'|');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        // Qt reads the patterns from the parentheses at the end of the text; when the description
+        // shows them already, the description is kept as it is.
+        const QString description = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(u';', u' ');
+        filters << (description.endsWith(u')') ? description : description + QStringLiteral(" (") + patterns + u')');
+    }
+    return filters;
+}
+
+QStringList QtDialogs::patternsOf(const QString &filter)
+{
+    const qsizetype open = filter.lastIndexOf(u'(');
+    const QString inside = open < 0 ? filter : filter.mid(open + 1).chopped(filter.endsWith(u')') ? 1 : 0);
+    QStringList patterns = inside.split(QRegularExpression(QStringLiteral("[; ]")), Qt::SkipEmptyParts);
+    for (QString &p : patterns) {
+        if (p == QLatin1String("*.*"))
+            p = QStringLiteral("*");
+    }
+    return patterns;
+}
+
+QString QtDialogs::fileNameOf(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return {};
+    if (paths.size() == 1)
+        return paths.front();
+    QString folder = QFileInfo(paths.front()).absolutePath();
+    QString result = folder;
+    for (const QString &path : paths)
+        result += QChar(0) + QFileInfo(path).fileName();
+    return result;
+}
+
+QString QtDialogs::openFileDialog(const QString &title, const QString &filter)
+{
+    QFileDialog dialog(m_owner.data(), title);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(nameFilters(filter));
+    // Qt takes "*.htm;*.html" for one pattern; the model is told the patterns one by one.
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    const auto usePatterns = [model](const QString &chosen) {
+        if (model)
+            model->setNameFilters(patternsOf(chosen));
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, usePatterns);
+    usePatterns(dialog.selectedNameFilter());
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return fileNameOf(dialog.selectedFiles());
+}
+
+QString QtDialogs::inputBox(const QString &prompt, const QString &defaultText)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(m_owner.data(), applicationTitle(), forDisplay(prompt),
+                                                 QLineEdit::Normal, defaultText, &ok);
+    return ok ? answer : QString();
+}
+
+QString QtDialogs::browseForFolder(const QString &instruction, const QString &startFolder)
+{
+    QFileDialog dialog(m_owner.data(), instruction);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLabelText(QFileDialog::LookIn, instruction);
+    if (!startFolder.isEmpty() && QFileInfo(startFolder).isDir())
+        dialog.setDirectory(startFolder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString chosen = QDir::cleanPath(dialog.selectedFiles().front());
+    return chosen;
 }
 
 } // namespace platform

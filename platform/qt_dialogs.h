@@ -16,6 +16,16 @@ public:
 
     MessageAnswer messageBox(const QString &text, MessageButtons buttons, MessageIcon icon,
                              const QString &title) override;
+    QString openFileDialog(const QString &title, const QString &filter) override;
+    QString inputBox(const QString &prompt, const QString &defaultText) override;
+    QString browseForFolder(const QString &instruction, const QString &startFolder) override;
+
+    // "Description|patterns|..." as Qt name filters, each pattern list in the description's own
+    // words; and the patterns of one such filter.
+    static QStringList nameFilters(const QString &filter);
+    static QStringList patternsOf(const QString &filter);
+    // What the open-file dialog returns for `paths`, all in one folder.
+    static QString fileNameOf(const QStringList &paths);
 
     // Message texts carry the line breaks of their origin (CR LF, or CR alone); a label shows LF.
     static QString forDisplay(QString text);

@@ -38,6 +38,24 @@ public:
         return buttons == platform::MessageButtons::YesNo ? platform::MessageAnswer::Yes : platform::MessageAnswer::Ok;
     }
 
+    QString openFileDialog(const QString &title, const QString &filter) override
+    {
+        asked.push_back({QStringLiteral("open"), title, filter});
+        if (openFailure)
+            throw platform::DialogFailure(openFailure, QStringLiteral("The dialog failed"));
+        return openResult;
+    }
+    QString inputBox(const QString &prompt, const QString &defaultText) override
+    {
+        asked.push_back({QStringLiteral("input"), prompt, defaultText});
+        return inputResult;
+    }
+    QString browseForFolder(const QString &instruction, const QString &startFolder) override
+    {
+        asked.push_back({QStringLiteral("folder"), instruction, startFolder});
+        return folderResult;
+    }
+
     std::vector<QString> texts() const
     {
         std::vector<QString> t;
@@ -46,8 +64,20 @@ public:
         return t;
     }
 
+    struct Asked
+    {
+        QString dialog;
+        QString text;
+        QString argument;
+    };
+
     std::vector<ShownMessage> shown;
+    std::vector<Asked> asked;
     std::deque<platform::MessageAnswer> answers;
+    QString openResult;
+    int openFailure = 0;
+    QString inputResult;
+    QString folderResult;
     std::function<void(const QString &)> onMessage;
 };
 

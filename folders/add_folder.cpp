@@ -1,0 +1,100 @@
+#include "folders/add_folder.h"
+
+#include "filelist/path_fix.h"
+#include "folders/list_matching_files.h"
+#include "platform/guarded_procedure.h"
+#include "platform/mouse_pointer.h"
+
+#include <QDir>
+
+namespace folders {
+
+namespace {
+
+constexpr int kHiddenArchive = platform::AttributeHidden | platform::AttributeArchive;
+
+QStringList startFolderList(const QString &folder) { return {folder + QDir::separator()}; }
+
+} // namespace
+
+void appendFolderFiles(const QStringList &folderList, const QString &pattern, filelist::FileList &list,
+                       platform::FileSystem &fileSystem, const StepRunner &run)
+{
+    for (const QString &entry : folderList) {
+        QString folder;
+        run(120, [&] { folder = entry.chopped(1); });
+        QStringList names;
+        run(122, [&] { names = ListMatchingFiles(folder, pattern, fileSystem); });
+        for (const QString &name : names) {
+            bool skip = false;
+            run(126, [&] { skip = name.startsWith(u'~'); });
+            if (skip)
+                continue;
+            QString path;
+            run(128, [&] { path = folder + QDir::separator() + name; });
+            run(132, [&] {
+                if (fileSystem.fileExists(path) && fileSystem.attributes(path) != kHiddenArchive)
+                    list.Add(filelist::FixDoubleBackslashes(path));
+            });
+        }
+    }
+}
+
+void PushButton4_Click(const FolderCommandContext &c)
+{
+    platform::GuardedProcedure g(c.walk.reporter, kAddFolderLocation);
+    QString answer;
+    g.step(100, [&] {
+        answer = c.dialogs.inputBox(kExtensionPrompt, c.settings.GetSetting(QStringLiteral("Extension"),
+                                                                            QStringLiteral("htm")));
+        if (!answer.isEmpty())
+            c.settings.SaveSetting(QStringLiteral("Extension"), answer);
+    });
+    if (g.test(102, [&] { return answer.isEmpty(); }, platform::IfFailed::TakeElse))
+        return;
+    QString chosen;
+    g.step(104, [&] {
+        chosen = c.dialogs.browseForFolder(kFolderInstruction,
+                                           c.settings.GetSetting(QStringLiteral("LastFolder"), QString()));
+    });
+    if (g.test(106, [&] { return chosen.isEmpty(); }, platform::IfFailed::TakeElse))
+        return;
+    QString lastFolder;
+    g.step(333, [&] { lastFolder = chosen; });
+    g.step(334, [&] { c.settings.SaveSetting(QStringLiteral("LastFolder"), lastFolder); });
+    g.step(112, [&] { c.setMousePointer(platform::PointerHourglass); });
+    QStringList folderList;
+    g.step(114, [&] { folderList = startFolderList(chosen); });
+    g.step(116, [&] { GetSubDirectories2016(folderList, true, c.walk); });
+    appendFolderFiles(folderList, QStringLiteral("*.") + answer, c.list, c.walk.fileSystem,
+                      [&](int statement, const std::function<void()> &step) { g.step(statement, step); });
+    g.step(136, [&] { c.setMousePointer(platform::PointerDefault); });
+}
+
+void ListView1_OLEDragDrop(const QStringList &paths, filelist::FileList &list, const WalkContext &walk)
+{
+    // A drop has no error report of its own: a path that vanished while it was dropped, or a
+    // file that cannot be tested, is left out.
+    const StepRunner quietly = [](int, const std::function<void()> &step) {
+        try {
+            step();
+        } catch (const platform::Abandoned &) {
+            throw;
+        } catch (...) {
+        }
+    };
+    for (const QString &path : paths) {
+        const int attributes = walk.fileSystem.attributes(path);
+        const bool folder = walk.fileSystem.isFolder(path) && attributes >= 0
+            && (attributes & platform::AttributeDirectory) != 0;
+        if (!folder) {
+            quietly(0, [&] { list.Add(path); });
+            continue;
+        }
+        QStringList folderList = startFolderList(path);
+        GetSubDirectories2016(folderList, true, walk);
+        appendFolderFiles(folderList, QStringLiteral("*.*"), list, walk.fileSystem, quietly);
+    }
+}
+
+} // namespace folders

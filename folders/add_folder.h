@@ -1,0 +1,44 @@
+#pragma once
+// "Add All HTML Files In Folder" and dropped folders: every matching file of a folder tree
+// appended to the list.
+
+#include "filelist/file_list.h"
+#include "folders/folder_walk.h"
+#include "platform/dialogs.h"
+#include "platform/settings_store.h"
+
+#include <functional>
+
+namespace folders {
+
+inline const QString kAddFolderLocation = QStringLiteral("Ferrulin2021/08/31.Form1.PushButton4_Click");
+inline const QString kExtensionPrompt = QStringLiteral("Enter file extension to load:\r\r"
+                                                       "(* for all files, txt for all txt files, doc for all doc "
+                                                       "files, etc.)");
+inline const QString kFolderInstruction = QStringLiteral("Please select folder:");
+
+// Runs one numbered step of a folder command: under the command's guard, or on its own.
+using StepRunner = std::function<void(int statement, const std::function<void()> &step)>;
+
+// Appends, for each folder of `folderList` in order, its files matching `pattern`, skipping
+// names that begin with "~" and files whose attributes are exactly hidden + archive.
+void appendFolderFiles(const QStringList &folderList, const QString &pattern, filelist::FileList &list,
+                       platform::FileSystem &fileSystem, const StepRunner &run);
+
+struct FolderCommandContext
+{
+    filelist::FileList &list;
+    platform::Dialogs &dialogs;
+    platform::SettingsStore &settings;
+    WalkContext walk;
+    // Sets the main window's pointer (11 while busy, 0 after).
+    std::function<void(int pointer)> setMousePointer;
+};
+
+void PushButton4_Click(const FolderCommandContext &context);
+
+// Files and folders dropped on the list: a file is appended as it is, a folder adds all its files
+// and those below it.
+void ListView1_OLEDragDrop(const QStringList &paths, filelist::FileList &list, const WalkContext &walk);
+
+} // namespace folders

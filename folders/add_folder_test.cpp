@@ -1,0 +1,139 @@
+// "Add All HTML Files In Folder" and dropping files and folders, on real temporary trees.
+#include "folders/add_folder.h"
+#include "testing/fakes.h"
+#include "testing/faulty_file_system.h"
+#include "testing/vector_file_list.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace folders;
+
+namespace {
+
+class NoLoop : public platform::EventLoop
+{
+public:
+    void yieldToEvents() override {}
+};
+
+class AddFolderTest : public ::testing::Test
+{
+protected:
+    QString file(const QString &relative, QFileDevice::Permissions permissions = {})
+    {
+        const QString path = root.filePath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        if (permissions)
+            QFile::setPermissions(path, permissions);
+        return path;
+    }
+    FolderCommandContext context()
+    {
+        return {list, dialogs, *settings, {fileSystem, loop, reporter}, [this](int p) { pointers.push_back(p); }};
+    }
+
+    QTemporaryDir root;
+    QTemporaryDir config;
+    std::unique_ptr<platform::SettingsStore> settings = platform::makeIniSettingsStore(config.filePath("s.ini"));
+    testing_fakes::VectorList list{{}};
+    testing_fakes::ScriptedDialogs dialogs;
+    testing_fakes::RecordingReporter reporter;
+    testing_fakes::FaultyFileSystem fileSystem;
+    NoLoop loop;
+    std::vector<int> pointers;
+};
+
+TEST_F(AddFolderTest, AddsMatchingFilesOfTheTreeAndRemembersTheAnswers)
+{
+    file("a.htm");
+    file("b.txt");
+    file("~$a.htm");
+    file("c.html");
+    file("sub/d.HTM");
+    dialogs.inputResult = "htm";
+    dialogs.folderResult = root.path();
+    PushButton4_Click(context());
+
+    EXPECT_EQ(list.texts, (std::vector<QString>{root.filePath("a.htm"), root.filePath("c.html"), root.filePath("sub/d.HTM")}));
+    ASSERT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(dialogs.asked[0].text, "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for "
+                                     "all doc files, etc.)");
+    EXPECT_EQ(dialogs.asked[0].argument, "htm");
+    EXPECT_EQ(dialogs.asked[1].text, "Please select folder:");
+    EXPECT_EQ(dialogs.asked[1].argument, "");
+    EXPECT_EQ(settings->GetSetting("Extension", ""), "htm");
+    EXPECT_EQ(settings->GetSetting("LastFolder", ""), root.path());
+    EXPECT_EQ(pointers, (std::vector<int>{11, 0}));
+    EXPECT_TRUE(reporter.reports.empty());
+
+    dialogs.inputResult = "";
+    PushButton4_Click(context());
+    EXPECT_EQ(dialogs.asked[2].argument, "htm"); // the last answer is offered again
+}
+
+TEST_F(AddFolderTest, StarTakesEveryFileButTildeNamesAndHiddenArchiveFiles)
+{
+    file("a.htm");
+    file("noext");
+    file("~lock");
+    file(".hidden");                                                          // hidden + archive: 34
+    file(".readonly", QFileDevice::ReadOwner | QFileDevice::ReadGroup);        // 35: kept
+    dialogs.inputResult = "*";
+    dialogs.folderResult = root.path();
+    PushButton4_Click(context());
+    EXPECT_EQ(list.texts, (std::vector<QString>{root.filePath(".readonly"), root.filePath("a.htm"), root.filePath("noext")}));
+}
+
+TEST_F(AddFolderTest, CancellingLeavesTheListAndTheRightSettings)
+{
+    file("a.htm");
+    dialogs.inputResult = "";
+    PushButton4_Click(context());
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(settings->GetSetting("Extension", "unset"), "unset");
+
+    dialogs.inputResult = "txt";
+    dialogs.folderResult = "";
+    PushButton4_Click(context());
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(settings->GetSetting("Extension", ""), "txt");
+    EXPECT_EQ(settings->GetSetting("LastFolder", "unset"), "unset");
+    EXPECT_TRUE(pointers.empty());
+}
+
+TEST_F(AddFolderTest, UnreadableFolderAddsNothingAndTheHourglassGoes)
+{
+    file("a.htm");
+    dialogs.inputResult = "htm";
+    dialogs.folderResult = root.path();
+    fileSystem.listingErrors[root.path() + "/"] = EACCES;
+    PushButton4_Click(context());
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_TRUE(reporter.reports.empty());
+    EXPECT_EQ(pointers.back(), 0);
+}
+
+TEST_F(AddFolderTest, DropAddsFilesAsTheyAreAndFoldersWhole)
+{
+    const QString dropped = file("elsewhere/report.pdf");
+    file("tree/a.htm");
+    file("tree/~$a.htm");
+    file("tree/notes.txt");
+    file("tree/sub/b.htm");
+    file("second/c.htm");
+    QDir().mkpath(root.filePath("empty"));
+    ListView1_OLEDragDrop({dropped, root.filePath("tree"), root.filePath("empty"), root.filePath("second"), dropped},
+                          list, {fileSystem, loop, reporter});
+    EXPECT_EQ(list.texts, (std::vector<QString>{dropped, root.filePath("tree/a.htm"), root.filePath("tree/notes.txt"),
+                                                root.filePath("tree/sub/b.htm"), root.filePath("second/c.htm"), dropped}));
+    EXPECT_TRUE(reporter.reports.empty());
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#include "folders/folder_walk.h"
+
+#include "platform/guarded_procedure.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <set>
+
+namespace folders {
+
+namespace {
+
+using platform::FileIdentity;
+using platform::GuardedProcedure;
+using platform::IfFailed;
+
+bool isUnsafeCodePoint(char32_t c) { return c < 32 || (c >= 127 && c <= 159); }
+
+bool pathTooLong(const QString &path) { return path.toUtf8().size() >= kMaxPathBytes; }
+
+class Walk
+{
+public:
+    explicit Walk(const WalkContext &c) : m_c(c), g(c.reporter, kWalkLocation) {}
+
+    enum class Level { Caller, Found };
+
+    // The first pass over `entries`: their sub-folders, in order. Entries whose sub-folders
+    // cannot be listed leave `entries`.
+    QStringList subFolders(QStringList &entries, Level level)
+    {
+        QStringList found;
+        const QStringList snapshot = entries;
+        for (const QString &entry : snapshot) {
+            if (!g.test(108, [&] { return m_c.fileSystem.isFolder(entry); }, IfFailed::TakeThen))
+                continue;
+            if (g.test(110, [&] { return pathTooLong(entry); }, IfFailed::TakeElse))
+                continue;
+            std::optional<FileIdentity> identity;
+            g.step(112, [&] {
+                identity = m_c.fileSystem.identity(entry);
+                if (!identity)
+                    throw platform::RuntimeFailure(QStringLiteral("Path not found: %1").arg(entry));
+            });
+            g.step(114, [&] { m_c.loop.yieldToEvents(); });
+            // The caller's folders count as met; one given twice is walked once. Found folders
+            // were met when they were found.
+            if (level == Level::Caller && identity && !m_met.insert(*identity).second)
+                continue;
+            listInto(entry, entries, found);
+        }
+        return found;
+    }
+
+    // The second pass: the folders of `found` that still are folders, appended to `entries`.
+    void appendFolders(const QStringList &found, QStringList &entries)
+    {
+        for (const QString &folder : found) {
+            if (!g.test(154, [&] { return m_c.fileSystem.isFolder(folder); }, IfFailed::TakeThen))
+                continue;
+            g.step(156, [&] { m_c.loop.yieldToEvents(); });
+            g.step(160, [&] { entries.append(folder); });
+        }
+    }
+
+private:
+    // Lists the sub-folders of `entry`. Failures here are handled silently: a folder that cannot
+    // be listed for lack of access or because it vanished is removed from `entries`.
+    void listInto(const QString &entry, QStringList &entries, QStringList &found)
+    {
+        try {
+            const platform::DirectoryListing listing = m_c.fileSystem.listDirectory(entry);
+            if (listing.error == EACCES || listing.error == ENOENT || listing.error == ENOTDIR) {
+                entries.removeOne(entry);
+                return;
+            }
+            for (const platform::DirectoryEntry &sub : listing.entries) {
+                if (!sub.isFolder)
+                    continue;
+                m_c.loop.yieldToEvents();
+                if (sub.rawName.size() >= kMaxPathBytes || HasUnsafeNameChars(sub.rawName))
+                    continue;
+                if (sub.name == QLatin1String(".") || sub.name == QLatin1String(".."))
+                    continue;
+                const QString path = entry + sub.name + QDir::separator();
+                // A folder met before (through a link, say) is neither added again nor walked
+                // again, so link loops end at once and no file is listed twice.
+                const auto identity = m_c.fileSystem.identity(path);
+                if (identity && !m_met.insert(*identity).second)
+                    continue;
+                found.append(path);
+            }
+        } catch (const platform::Abandoned &) {
+            throw;
+        } catch (...) {
+            // Any other failure ends the listing of this folder; the walk goes on.
+        }
+    }
+
+    const WalkContext &m_c;
+    GuardedProcedure g;
+    std::set<FileIdentity> m_met;
+};
+
+} // namespace
+
+bool HasUnsafeNameChars(const QByteArray &rawName)
+{
+    const QString name = QString::fromUtf8(rawName);
+    if (name.toUtf8() != rawName || name.contains(QChar::ReplacementCharacter))
+        return true;
+    for (const char32_t c : name.toUcs4()) {
+        if (isUnsafeCodePoint(c))
+            return true;
+    }
+    return false;
+}
+
+void GetSubDirectories2016(QStringList &folders, bool recurse, const WalkContext &context)
+{
+    Walk walk(context);
+    // Level by level: each level's folders are listed for the next, then every level is
+    // appended to the one above it, deepest first, which leaves the list breadth first.
+    std::vector<QStringList> levels;
+    levels.push_back(walk.subFolders(folders, Walk::Level::Caller));
+    while (recurse && !levels.back().isEmpty())
+        levels.push_back(walk.subFolders(levels.back(), Walk::Level::Found));
+    for (size_t k = levels.size() - 1; k > 0; --k)
+        walk.appendFolders(levels[k], levels[k - 1]);
+    walk.appendFolders(levels.front(), folders);
+}
+
+} // namespace folders
