@@ -4,7 +4,9 @@
 #include "app/cursor_file.h"
 #include "app/picture_button.h"
 #include "app/window_import_host.h"
+#include "filelist/add_files_command.h"
 #include "filelist/list_commands.h"
+#include "folders/add_folder.h"
 #include "folders/sample_files.h"
 #include "import/import_run.h"
 #include "import/is_installed.h"
@@ -160,7 +162,9 @@ void Form1::buildControls()
         w->installEventFilter(this);
     }
 
+    connect(PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
     connect(PushButton2, &QPushButton::clicked, this, &Form1::PushButton2_Click);
+    connect(PushButton4, &QPushButton::clicked, this, &Form1::PushButton4_Click);
     connect(PushButton3, &QPushButton::clicked, this,
             [this] { filelist::PushButton3_Click(*ListView1, isBusy(), m_services.reporter); });
     connect(PushButton5, &QPushButton::clicked, this,
@@ -197,6 +201,13 @@ void Form1::wireList()
         if (!isBusy())
             setMousePointer(platform::PointerDefault);
         m_drag.pointerMoved(hit, global.y());
+    });
+    connect(ListView1, &filelist::ListView::filesDropped, this, [this](const QStringList &paths) {
+        try {
+            folders::ListView1_OLEDragDrop(paths, *ListView1,
+                                           {m_services.fileSystem, m_windowLoop, m_services.reporter});
+        } catch (const platform::Abandoned &) {
+        }
     });
     connect(ListView1, &filelist::ListView::deleteKeyPressed, this,
             [this] { filelist::removeSelectedEntry(*ListView1, isBusy()); });
@@ -345,11 +356,27 @@ void Form1::PushButton2_Click()
     }
 }
 
+void Form1::PushButton1_Click()
+{
+    filelist::PushButton1_Click(*ListView1, m_services.dialogs, m_services.reporter);
+}
+
+void Form1::PushButton4_Click()
+{
+    try {
+        folders::PushButton4_Click({*ListView1, m_services.dialogs, m_services.settings,
+                                    {m_services.fileSystem, m_windowLoop, m_services.reporter},
+                                    [this](int pointer) { setMousePointer(pointer); }});
+    } catch (const platform::Abandoned &) {
+        // The window closed during the walk: the command ends here.
+    }
+}
+
 void Form1::PushButton7_Click()
 {
     platform::GuardedProcedure g(m_services.reporter, kPushButton7);
     g.step(100, [&] {
-        folders::LoadSampleFiles({*ListView1, m_services.settings, m_services.loop, m_services.dialogs,
+        folders::LoadSampleFiles({*ListView1, m_services.settings, m_windowLoop, m_services.dialogs,
                                   m_services.programFolder, m_services.openFolder});
     });
 }

@@ -50,7 +50,9 @@ public:
     void setOptionSelected(QRadioButton *button, bool selected);
 
     // Command handlers.
+    void PushButton1_Click();
     void PushButton2_Click();
+    void PushButton4_Click();
     void PushButton7_Click();
     void Option1_Click();
     void Option3_Click();
@@ -76,6 +78,18 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The event loop as commands of this window see it: a yield after the window closed
+    // abandons the command.
+    class WindowLoop final : public platform::EventLoop
+    {
+    public:
+        explicit WindowLoop(Form1 &form) : m_form(form) {}
+        void yieldToEvents() override { m_form.yieldToEvents(); }
+
+    private:
+        Form1 &m_form;
+    };
+
     void buildControls();
     void wireList();
     void applyOptionEnableRule();
@@ -83,6 +97,7 @@ private:
     void ApplySkin();
 
     Services m_services;
+    WindowLoop m_windowLoop{*this};
     filelist::DragReorder m_drag;
     QButtonGroup m_placementGroup;
     QButtonGroup m_directionGroup;

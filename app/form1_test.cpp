@@ -47,7 +47,7 @@ protected:
     Form1 &form()
     {
         if (!m_form) {
-            m_form = std::make_unique<Form1>(Services{dialogs, reporter, *settings, faulty, loop, program.path(),
+            m_form = std::make_unique<Form1>(Services{dialogs, reporter, *settings, faulty, loop, platform::realFileSystem(), program.path(),
                                                       [this](const QString &f) { opened << f; }});
         }
         return *m_form;

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/error_report.h"
 #include "platform/event_loop.h"
+#include "platform/file_system.h"
 #include "platform/settings_store.h"
 
 #include <QString>
@@ -21,6 +22,7 @@ struct Services
     platform::SettingsStore &settings;
     platform::AutomationServer &server;
     platform::EventLoop &loop;
+    platform::FileSystem &fileSystem;
     // The folder of the program: HAND-M.CUR, drag.ico, x/o.cjs and Samples are looked for there.
     QString programFolder;
     // Opens a folder in the desktop's file manager.

@@ -19,7 +19,8 @@ int runTabulon(QApplication &application)
     const auto settings = platform::makeIniSettingsStore();
     spreadsheet::SpreadsheetServer server(std::make_shared<spreadsheet::WindowPresenter>());
     platform::QtEventLoop loop;
-    const Services services{dialogs, reporter, *settings, server, loop, platform::programFolder(),
+    const Services services{dialogs, reporter, *settings, server, loop, platform::realFileSystem(),
+                            platform::programFolder(),
                             [](const QString &folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }};
 
     Form1 form(services);

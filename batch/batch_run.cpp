@@ -2,11 +2,12 @@
 
 #include "batch/batch_options.h"
 #include "batch/console_host.h"
-#include "batch/folder_expansion.h"
+#include "folders/add_folder.h"
 #include "import/import_run.h"
+#include "platform/file_system.h"
 #include "spreadsheet/server.h"
 
-#include <QFileInfo>
+#include <QDir>
 
 namespace batch {
 
@@ -27,19 +28,23 @@ int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, b
         return ExitOk;
     }
 
+    ConsoleDialogs dialogs(err);
+    ConsoleReporter reporter(err);
+    ConsoleLoop loop;
     QStringList files;
     for (const QString &path : options->paths) {
-        if (QFileInfo(path).isDir())
-            files << expandFolder(path, options->extension);
-        else
+        if (platform::IsFolder(path)) {
+            // A folder is expanded as "Add All HTML Files In Folder" expands it.
+            files << folders::filesInFolderTree(QDir::cleanPath(path), QStringLiteral("*.") + options->extension,
+                                                {platform::realFileSystem(), loop, reporter});
+        } else {
             files << path; // a missing file is reported by the run, like any file that cannot be opened
+        }
     }
 
     auto presenter = std::make_shared<SavingPresenter>(options->output, err);
     spreadsheet::SpreadsheetServer server(presenter);
     ConsoleHost host(files, options->oneSheet, options->topToBottom, err, progressOnTerminal);
-    ConsoleDialogs dialogs(err);
-    ConsoleReporter reporter(err);
     import::PushButton2_Click({host, dialogs, reporter, server});
 
     if (!presenter->saved())

@@ -5,6 +5,7 @@
 #include "import/import_host.h"
 #include "platform/dialogs.h"
 #include "platform/error_report.h"
+#include "platform/event_loop.h"
 #include "spreadsheet/instance.h"
 
 #include <QStringList>
@@ -52,6 +53,13 @@ public:
 
 private:
     QTextStream &m_err;
+};
+
+// Nothing else runs beside the command line: a yield has nothing to do.
+class ConsoleLoop final : public platform::EventLoop
+{
+public:
+    void yieldToEvents() override {}
 };
 
 class ConsoleReporter final : public platform::ErrorReporter

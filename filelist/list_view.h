@@ -45,6 +45,8 @@ signals:
     void moved(long hit, const QPoint &globalPosition);
     void released();
     void deleteKeyPressed();
+    // Local files and folders dropped on the list, full paths in the order the source gave them.
+    void filesDropped(const QStringList &paths);
     void doubleClicked();
 
 protected:
@@ -53,6 +55,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+public:
+    // The local paths a drag carries; empty when it carries no file list.
+    static QStringList droppedPaths(const QMimeData *data);
 
 private:
     QTreeWidgetItem *item(long position) const;

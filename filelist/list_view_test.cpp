@@ -1,6 +1,8 @@
 // The list control itself, offscreen: positions, insertion, entries' identity, keys and clicks.
 #include "filelist/list_view.h"
 
+#include <QApplication>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -75,4 +77,32 @@ TEST(ListViewTest, PressOnAnEntrySelectsItAndReportsTheClick)
     QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, second.center());
     QTest::mousePress(list.viewport(), Qt::LeftButton, {}, QPoint(5, 190));
     EXPECT_EQ(clicks.count(), 1); // a press on the empty area is no entry click
+}
+
+TEST(ListViewTest, OnlyLocalFilesCanBeDropped)
+{
+    QMimeData text;
+    text.setText("/etc/passwd");
+    EXPECT_TRUE(ListView::droppedPaths(&text).isEmpty());
+    QMimeData web;
+    web.setUrls({QUrl("https://example.org/report.htm")});
+    EXPECT_TRUE(ListView::droppedPaths(&web).isEmpty());
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile("/data/b.htm"), QUrl("https://example.org/x"), QUrl::fromLocalFile("/data/a b.htm")});
+    EXPECT_EQ(ListView::droppedPaths(&files), (QStringList{"/data/b.htm", "/data/a b.htm"}));
+
+    ListView list;
+    list.AddColumn("HTML File(s)");
+    list.resize(300, 200);
+    QSignalSpy drops(&list, &ListView::filesDropped);
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    QDragEnterEvent accepted(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &accepted); // the drop goes where the drag was accepted
+    EXPECT_TRUE(accepted.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &drop);
+    ASSERT_EQ(drops.count(), 1);
+    EXPECT_EQ(drops[0][0].toStringList(), (QStringList{"/data/b.htm", "/data/a b.htm"}));
 }

@@ -17,8 +17,8 @@ QStringList startFolderList(const QString &folder) { return {folder + QDir::sepa
 
 } // namespace
 
-void appendFolderFiles(const QStringList &folderList, const QString &pattern, filelist::FileList &list,
-                       platform::FileSystem &fileSystem, const StepRunner &run)
+void appendFolderFiles(const QStringList &folderList, const QString &pattern, platform::FileSystem &fileSystem,
+                       const StepRunner &run, const std::function<void(const QString &path)> &append)
 {
     for (const QString &entry : folderList) {
         QString folder;
@@ -34,7 +34,7 @@ void appendFolderFiles(const QStringList &folderList, const QString &pattern, fi
             run(128, [&] { path = folder + QDir::separator() + name; });
             run(132, [&] {
                 if (fileSystem.fileExists(path) && fileSystem.attributes(path) != kHiddenArchive)
-                    list.Add(filelist::FixDoubleBackslashes(path));
+                    append(filelist::FixDoubleBackslashes(path));
             });
         }
     }
@@ -66,34 +66,50 @@ void PushButton4_Click(const FolderCommandContext &c)
     QStringList folderList;
     g.step(114, [&] { folderList = startFolderList(chosen); });
     g.step(116, [&] { GetSubDirectories2016(folderList, true, c.walk); });
-    appendFolderFiles(folderList, QStringLiteral("*.") + answer, c.list, c.walk.fileSystem,
-                      [&](int statement, const std::function<void()> &step) { g.step(statement, step); });
+    appendFolderFiles(
+        folderList, QStringLiteral("*.") + answer, c.walk.fileSystem,
+        [&](int statement, const std::function<void()> &step) { g.step(statement, step); },
+        [&](const QString &path) { c.list.Add(path); });
     g.step(136, [&] { c.setMousePointer(platform::PointerDefault); });
+}
+
+namespace {
+
+// Steps without a guard of their own: a path that vanished meanwhile, or a file that cannot be
+// tested, is left out.
+void runQuietly(int, const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const platform::Abandoned &) {
+        throw;
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+QStringList filesInFolderTree(const QString &folder, const QString &pattern, const WalkContext &walk)
+{
+    QStringList folderList = startFolderList(folder);
+    GetSubDirectories2016(folderList, true, walk);
+    QStringList files;
+    appendFolderFiles(folderList, pattern, walk.fileSystem, runQuietly, [&](const QString &path) { files << path; });
+    return files;
 }
 
 void ListView1_OLEDragDrop(const QStringList &paths, filelist::FileList &list, const WalkContext &walk)
 {
-    // A drop has no error report of its own: a path that vanished while it was dropped, or a
-    // file that cannot be tested, is left out.
-    const StepRunner quietly = [](int, const std::function<void()> &step) {
-        try {
-            step();
-        } catch (const platform::Abandoned &) {
-            throw;
-        } catch (...) {
-        }
-    };
     for (const QString &path : paths) {
         const int attributes = walk.fileSystem.attributes(path);
         const bool folder = walk.fileSystem.isFolder(path) && attributes >= 0
             && (attributes & platform::AttributeDirectory) != 0;
         if (!folder) {
-            quietly(0, [&] { list.Add(path); });
+            runQuietly(0, [&] { list.Add(path); });
             continue;
         }
-        QStringList folderList = startFolderList(path);
-        GetSubDirectories2016(folderList, true, walk);
-        appendFolderFiles(folderList, QStringLiteral("*.*"), list, walk.fileSystem, quietly);
+        for (const QString &file : filesInFolderTree(path, QStringLiteral("*.*"), walk))
+            runQuietly(0, [&] { list.Add(file); });
     }
 }
 

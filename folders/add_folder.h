@@ -20,10 +20,14 @@ inline const QString kFolderInstruction = QStringLiteral("Please select folder:"
 // Runs one numbered step of a folder command: under the command's guard, or on its own.
 using StepRunner = std::function<void(int statement, const std::function<void()> &step)>;
 
-// Appends, for each folder of `folderList` in order, its files matching `pattern`, skipping
-// names that begin with "~" and files whose attributes are exactly hidden + archive.
-void appendFolderFiles(const QStringList &folderList, const QString &pattern, filelist::FileList &list,
-                       platform::FileSystem &fileSystem, const StepRunner &run);
+// Hands `append`, for each folder of `folderList` in order, its files matching `pattern`,
+// skipping names that begin with "~" and files whose attributes are exactly hidden + archive.
+void appendFolderFiles(const QStringList &folderList, const QString &pattern, platform::FileSystem &fileSystem,
+                       const StepRunner &run, const std::function<void(const QString &path)> &append);
+
+// A folder given by the user, expanded as "Add All HTML Files In Folder" expands it: the paths
+// of its matching files and those of every folder below it, without a guard of its own.
+QStringList filesInFolderTree(const QString &folder, const QString &pattern, const WalkContext &walk);
 
 struct FolderCommandContext
 {
