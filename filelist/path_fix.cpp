@@ -6,6 +6,9 @@ namespace {
 
 QString collapsePairs(QStringView text, QChar separator)
 {
+    const QChar pair[] = {separator, separator};
+    if (text.indexOf(QStringView(pair, 2)) < 0)
+        return text.toString(); // the usual case: nothing doubled
     QString result;
     result.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -70,7 +70,9 @@ QStringList ListMatchingFiles(const QString &folder, const QString &pattern, pla
         // that cannot be opened.
         if (entry.isFolder || !entry.nameIsText || !matchesPattern(entry.name, pattern))
             continue;
-        if (fileSystem.fileExists(d + entry.name))
+        // A regular file the listing has just shown exists; links and the like are looked up.
+        // The caller tests every path again before adding it.
+        if (entry.isFile || fileSystem.fileExists(d + entry.name))
             kept << entry.name;
     }
     return kept;

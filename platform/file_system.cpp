@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include <QCoreApplication>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,16 +22,10 @@ bool PathExists(const QString &path)
 
 bool FileExists(const QString &path)
 {
-    if (path.isEmpty())
-        return false;
-    // O_PATH opens without asking for read or write access, as an attribute-only open does.
-    const int fd = ::open(path.toUtf8().constData(), O_PATH | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    // Opening without read or write access, as an attribute-only open does, succeeds exactly
+    // when the path can be looked up: a stat answers the same, in one call.
     struct stat info;
-    const bool isFile = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
-    ::close(fd);
-    return isFile;
+    return !path.isEmpty() && ::stat(path.toUtf8().constData(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 bool IsFolder(const QString &path)
@@ -41,10 +36,13 @@ bool IsFolder(const QString &path)
 
 namespace {
 
-bool isValidUtf8(const QByteArray &bytes)
+// The name as text, and whether the bytes were valid UTF-8 at all.
+QString decodeName(const QByteArray &bytes, bool &valid)
 {
-    QString decoded = QString::fromUtf8(bytes);
-    return !decoded.contains(QChar::ReplacementCharacter) && decoded.toUtf8() == bytes;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString name = decoder(bytes);
+    valid = !decoder.hasError();
+    return name;
 }
 
 class PosixFileSystem final : public FileSystem
@@ -66,12 +64,17 @@ public:
                 continue;
             DirectoryEntry e;
             e.rawName = raw;
-            e.nameIsText = isValidUtf8(raw);
-            e.name = QString::fromUtf8(raw);
-            struct stat info;
-            if (::fstatat(dirFd, entry->d_name, &info, 0) == 0) {
-                e.isFolder = S_ISDIR(info.st_mode);
-                e.isFile = S_ISREG(info.st_mode);
+            e.name = decodeName(raw, e.nameIsText);
+            // The listing tells most kinds itself; links and unknown kinds are looked up.
+            if (entry->d_type == DT_DIR || entry->d_type == DT_REG) {
+                e.isFolder = entry->d_type == DT_DIR;
+                e.isFile = entry->d_type == DT_REG;
+            } else {
+                struct stat info;
+                if (::fstatat(dirFd, entry->d_name, &info, 0) == 0) {
+                    e.isFolder = S_ISDIR(info.st_mode);
+                    e.isFile = S_ISREG(info.st_mode);
+                }
             }
             listing.entries.push_back(std::move(e));
             errno = 0;
