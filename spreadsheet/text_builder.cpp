@@ -16,12 +16,55 @@ bool isCollapsible(QChar c)
 
 } // namespace
 
-void TextBuilder::appendText(QStringView raw)
+void SharedStyle::add(const RunStyle &run)
 {
+    if (!m_any) {
+        m_color = run.color;
+    } else if (m_color != run.color) {
+        m_colorAgrees = false;
+    }
+    m_any = true;
+    m_bold = m_bold && run.bold;
+    m_italic = m_italic && run.italic;
+    m_underline = m_underline && run.underline;
+}
+
+void SharedStyle::add(const SharedStyle &other)
+{
+    if (!other.m_any)
+        return;
+    RunStyle run = other.common();
+    const bool otherAgrees = other.m_colorAgrees;
+    add(run);
+    if (!otherAgrees)
+        m_colorAgrees = false;
+}
+
+RunStyle SharedStyle::common() const
+{
+    if (!m_any)
+        return {};
+    return {m_bold, m_italic, m_underline, m_colorAgrees ? m_color : -1};
+}
+
+void TextBuilder::startRun(const RunStyle &style, const QString &link)
+{
+    m_styles.back().add(style);
+    if (!link.isEmpty() && m_links.back().isEmpty())
+        m_links.back() = link;
+}
+
+void TextBuilder::appendText(QStringView raw, const RunStyle &style, const QString &link)
+{
+    bool styled = false;
     for (QChar c : raw) {
         if (isCollapsible(c)) {
             m_pendingSpace = m_lineHasText;
             continue;
+        }
+        if (!styled) {
+            startRun(style, link);
+            styled = true;
         }
         if (m_pendingSpace)
             m_text.append(u' ');
@@ -31,17 +74,23 @@ void TextBuilder::appendText(QStringView raw)
     }
 }
 
-void TextBuilder::appendPreformatted(QStringView raw)
+void TextBuilder::appendPreformatted(QStringView raw, const RunStyle &style, const QString &link)
 {
     if (m_pendingSpace)
         m_text.append(u' ');
     m_pendingSpace = false;
+    bool styled = false;
     for (QChar c : raw) {
         if (c == u'\r')
             continue;
         if (c == u'\n') {
             lineBreak();
+            styled = false;
             continue;
+        }
+        if (!styled && !c.isSpace()) {
+            startRun(style, link);
+            styled = true;
         }
         m_text.append(c);
         m_lineHasText = true;
@@ -58,19 +107,40 @@ void TextBuilder::blockBoundary()
 void TextBuilder::lineBreak()
 {
     m_text.append(u'\n');
+    m_lineStarts.push_back(m_text.size());
+    m_styles.emplace_back();
+    m_links.emplace_back();
     m_lineHasText = false;
     m_pendingSpace = false;
 }
 
-QString TextBuilder::take()
+std::vector<TextBuilder::Line> TextBuilder::takeLines()
 {
-    while (m_text.endsWith(u'\n'))
-        m_text.chop(1);
-    QString result = std::move(m_text);
-    m_text.clear();
-    m_lineHasText = false;
-    m_pendingSpace = false;
-    return result;
+    std::vector<Line> lines;
+    for (size_t i = 0; i < m_lineStarts.size(); ++i) {
+        const qsizetype start = m_lineStarts[i];
+        const qsizetype end = i + 1 < m_lineStarts.size() ? m_lineStarts[i + 1] - 1 : m_text.size();
+        lines.push_back({m_text.mid(start, end - start), m_styles[i], m_links[i]});
+    }
+    while (!lines.empty() && lines.back().text.isEmpty())
+        lines.pop_back();
+    *this = TextBuilder();
+    return lines;
+}
+
+TextBuilder::Line TextBuilder::takeAll()
+{
+    Line all;
+    const std::vector<Line> lines = takeLines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            all.text += u'\n';
+        all.text += lines[i].text;
+        all.style.add(lines[i].style);
+        if (all.link.isEmpty())
+            all.link = lines[i].link;
+    }
+    return all;
 }
 
 } // namespace spreadsheet

@@ -1,27 +1,73 @@
 #pragma once
 // Gathers the text of a piece of HTML as a browser renders it: runs of white space collapse to
 // one space, lines are trimmed, block boundaries end a line only when the line has text, and a
-// <br> always ends one.
+// <br> always ends one. It also notes, line by line, how the text was styled and the first link
+// on the line, so that a line (or a whole cell) can take the style all its text shares.
 
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
 namespace spreadsheet {
+
+// How a run of text looks.
+struct RunStyle
+{
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    std::int32_t color = -1; // 0xRRGGBB, -1 for the default
+};
+
+// What the runs of one line (or one cell) have in common.
+class SharedStyle
+{
+public:
+    void add(const RunStyle &run);
+    void add(const SharedStyle &other);
+    bool isEmpty() const { return !m_any; }
+    // The style every run had: bold only when every run was bold, a colour only when all agree.
+    RunStyle common() const;
+
+private:
+    bool m_any = false;
+    bool m_bold = true;
+    bool m_italic = true;
+    bool m_underline = true;
+    std::int32_t m_color = -1;
+    bool m_colorAgrees = true;
+};
 
 class TextBuilder
 {
 public:
-    void appendText(QStringView raw);
+    void appendText(QStringView raw, const RunStyle &style = RunStyle(), const QString &link = QString());
     // Text inside <pre>: white space kept, line feeds end lines.
-    void appendPreformatted(QStringView raw);
+    void appendPreformatted(QStringView raw, const RunStyle &style = RunStyle(), const QString &link = QString());
     void blockBoundary();
     void lineBreak();
 
     bool isEmpty() const { return m_text.isEmpty(); }
-    // The text so far without trailing line breaks; the builder is emptied.
-    QString take();
+
+    struct Line
+    {
+        QString text;
+        SharedStyle style;
+        QString link;
+    };
+    // The lines so far, without trailing empty lines; the builder is emptied.
+    std::vector<Line> takeLines();
+    // The text so far as one text of several lines, its shared style and first link.
+    Line takeAll();
 
 private:
+    void startRun(const RunStyle &style, const QString &link);
+
     QString m_text;
+    std::vector<qsizetype> m_lineStarts{0};
+    std::vector<SharedStyle> m_styles{SharedStyle()};
+    std::vector<QString> m_links{QString()};
     bool m_lineHasText = false;
     bool m_pendingSpace = false;
 };
