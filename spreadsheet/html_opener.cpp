@@ -1,6 +1,7 @@
 #include "spreadsheet/html_opener.h"
 
 #include "spreadsheet/html_sheet_builder.h"
+#include "spreadsheet/nesting_limit.h"
 #include "spreadsheet/sheet_names.h"
 #include "spreadsheet/text_decoding.h"
 
@@ -54,7 +55,7 @@ std::shared_ptr<WorkbookModel> openHtmlWorkbook(const QString &path)
 
 std::shared_ptr<WorkbookModel> workbookFromHtml(const QByteArray &bytes, const QString &fileName)
 {
-    const QByteArray utf8 = decodeHtmlToUtf8(bytes);
+    const QByteArray utf8 = limitNesting(decodeHtmlToUtf8(bytes));
     const std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
         gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), size_t(utf8.size())));
     if (!output)

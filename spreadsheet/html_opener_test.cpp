@@ -144,7 +144,7 @@ TEST_F(HtmlOpenerTest, EmptyAndBinaryFilesGiveAWorkbook)
 TEST_F(HtmlOpenerTest, DeepNestingDoesNotExhaustTheStack)
 {
     QByteArray html;
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < 20000; ++i)
         html += "<div><span>";
     html += "deep";
     const auto book = open(html);
