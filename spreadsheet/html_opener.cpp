@@ -4,6 +4,7 @@
 #include "spreadsheet/nesting_limit.h"
 #include "spreadsheet/sheet_names.h"
 #include "spreadsheet/text_decoding.h"
+#include "spreadsheet/web_page_set.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -46,26 +47,81 @@ QByteArray readFile(const QString &path)
     return bytes;
 }
 
+void buildSheet(const QByteArray &utf8, SheetModel &sheet)
+{
+    const QByteArray limited = limitNesting(utf8);
+    const std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
+        gumbo_parse_with_options(&kGumboDefaultOptions, limited.constData(), size_t(limited.size())));
+    if (!output)
+        throw OpenFailure("the HTML parser failed");
+    buildSheetFromHtml(output->document, sheet);
+}
+
+// A workbook saved as a web page: one sheet per listed sheet file, in list order.
+std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteArray &utf8,
+                                              const std::vector<ListedSheet> &listed)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    auto workbook = std::make_shared<WorkbookModel>(QFileInfo(path).fileName());
+    for (const ListedSheet &entry : listed) {
+        const QString source = resolveSheetSource(folder, entry.source);
+        if (source.isEmpty())
+            throw OpenFailure(QStringLiteral("the sheet \"%1\" refers to \"%2\", which is not a file in the workbook's "
+                                             "folder")
+                                  .arg(entry.name, entry.source)
+                                  .toStdString());
+        QByteArray sheetBytes;
+        try {
+            sheetBytes = decodeHtmlToUtf8(readFile(source));
+        } catch (const OpenFailure &failure) {
+            throw OpenFailure(QStringLiteral("the sheet \"%1\" (%2) cannot be read: %3")
+                                  .arg(entry.name, entry.source, QString::fromUtf8(failure.what()))
+                                  .toStdString());
+        }
+        QString name = sheetNameFrom(entry.name, QStringLiteral("Sheet%1").arg(workbook->sheetCount() + 1));
+        for (int n = 2; workbook->nameTaken(name); ++n)
+            name = sheetNameFrom(entry.name.left(kMaxSheetNameLength - 4) + QStringLiteral(" (%1)").arg(n), name);
+        auto sheet = workbook->insertSheet(workbook->sheetCount(), name);
+        buildSheet(sheetBytes, *sheet);
+        sheet->setHidden(entry.hidden || sheetFileIsHidden(sheetBytes));
+    }
+    int active = listedActiveSheet(utf8);
+    if (active < 0 || active >= workbook->sheetCount() || workbook->sheet(active)->isHidden())
+        active = 0;
+    for (int i = active; i < workbook->sheetCount(); ++i) {
+        if (!workbook->sheet(i)->isHidden()) {
+            active = i;
+            break;
+        }
+    }
+    workbook->activate(active);
+    return workbook;
+}
+
+std::shared_ptr<WorkbookModel> workbookFromUtf8(const QByteArray &utf8, const QString &fileName)
+{
+    auto workbook = std::make_shared<WorkbookModel>(fileName);
+    auto sheet = workbook->insertSheet(0, sheetNameFrom(QFileInfo(fileName).completeBaseName(), QStringLiteral("Sheet1")));
+    buildSheet(utf8, *sheet);
+    workbook->activate(0);
+    return workbook;
+}
+
 } // namespace
 
 std::shared_ptr<WorkbookModel> openHtmlWorkbook(const QString &path)
 {
-    return workbookFromHtml(readFile(path), QFileInfo(path).fileName());
+    const QByteArray bytes = readFile(path);
+    const QByteArray utf8 = decodeHtmlToUtf8(bytes);
+    const std::vector<ListedSheet> listed = listedSheets(utf8);
+    if (!listed.empty())
+        return openWebPageSet(path, utf8, listed);
+    return workbookFromUtf8(utf8, QFileInfo(path).fileName());
 }
 
 std::shared_ptr<WorkbookModel> workbookFromHtml(const QByteArray &bytes, const QString &fileName)
 {
-    const QByteArray utf8 = limitNesting(decodeHtmlToUtf8(bytes));
-    const std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
-        gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), size_t(utf8.size())));
-    if (!output)
-        throw OpenFailure("the HTML parser failed");
-
-    auto workbook = std::make_shared<WorkbookModel>(fileName);
-    auto sheet = workbook->insertSheet(0, sheetNameFrom(QFileInfo(fileName).completeBaseName(), QStringLiteral("Sheet1")));
-    buildSheetFromHtml(output->document, *sheet);
-    workbook->activate(0);
-    return workbook;
+    return workbookFromUtf8(decodeHtmlToUtf8(bytes), fileName);
 }
 
 } // namespace spreadsheet

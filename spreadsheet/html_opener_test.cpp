@@ -2,7 +2,9 @@
 #include "spreadsheet/html_opener.h"
 #include "spreadsheet/references.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -92,6 +94,26 @@ const Case kCases[] = {
      {{"A1", "shown"}},
      {},
      "A1:A1"},
+    {"spreadsheet markup decides the value",
+     "<style>.t{mso-number-format:\"\\@\";} .n3 { mso-number-format:\"0\\.000\" }</style><table>"
+     "<tr><td x:num=\"1234.5\">1,234.50</td><td x:num>12%</td><td x:bool=\"FALSE\">FALSE</td></tr>"
+     "<tr><td class=t>12</td><td class=n3>1.5</td><td x:str>42</td></tr></table>"
+     "<table x:str><tr><td>007</td><td>12</td></tr></table>",
+     {{"A1", "n:1234.5"}, {"B1", "n:0.12"}, {"C1", "FALSE"}, {"A2", "12"}, {"B2", "n:1.5"}, {"C2", "42"},
+      {"A3", "007"}, {"B3", "12"}},
+     {},
+     "A1:C3"},
+    {"a table inside a cell is laid out within it",
+     "<table><tr><td>a</td><td><table><tr><td>x</td><td>y</td></tr><tr><td>z</td><td>w</td></tr></table></td></tr>"
+     "<tr><td>b</td><td>c</td></tr></table>",
+     {{"A1", "a"}, {"B1", "x"}, {"C1", "y"}, {"B2", "z"}, {"C2", "w"}, {"A3", "b"}, {"B3", "c"}},
+     {"A1:A2", "B3:C3"},
+     "A1:C3"},
+    {"text beside a table inside a cell",
+     "<table><tr><td>before<table><tr><td>in</td></tr></table>after</td><td>right</td></tr></table>",
+     {{"A1", "before"}, {"A2", "in"}, {"A3", "after"}, {"B1", "right"}},
+     {"B1:B3"},
+     "A1:B3"},
     {"each line of pre is a row",
      "<pre>line 1\n  line 2\n</pre>",
      {{"A1", "line 1"}, {"A2", "  line 2"}},
@@ -165,6 +187,123 @@ TEST_F(HtmlOpenerTest, FolderIsRefusedWithItsReason)
         FAIL() << "a folder opened";
     } catch (const OpenFailure &failure) {
         EXPECT_STREQ(failure.what(), "it is a folder, not a file");
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HtmlOpenerTest, FormatsComeFromTagsStylesAndAttributes)
+{
+    const auto book = open("<table><tr><th>Head</th>"
+                           "<td style=\"color:#ff0000;background-color:#ffff00;text-align:right\"><i>it</i></td>"
+                           "<td bgcolor=silver align=center><u>u</u> and plain</td>"
+                           "<td><font color=blue><b>both</b></font></td></tr></table>"
+                           "<h2>Title</h2><p>See <a href=\"https://x.example/\">the site</a></p>"
+                           "<table><col width=120><col style=\"width:50px\"><tr><td>a<td width=200>b</table>");
+    const SheetModel &sheet = *book->sheet(0);
+    const CellFormat head = formatOf(sheet.cell(0, 0).format);
+    EXPECT_TRUE(head.bold);
+    EXPECT_EQ(head.align, HAlign::Center);
+    const CellFormat styled = formatOf(sheet.cell(0, 1).format);
+    EXPECT_TRUE(styled.italic);
+    EXPECT_EQ(styled.fontColor, 0xFF0000);
+    EXPECT_EQ(styled.fillColor, 0xFFFF00);
+    EXPECT_EQ(styled.align, HAlign::Right);
+    const CellFormat mixed = formatOf(sheet.cell(0, 2).format);
+    EXPECT_FALSE(mixed.underline); // only part of the text is underlined
+    EXPECT_EQ(mixed.fillColor, 0xC0C0C0);
+    EXPECT_EQ(mixed.align, HAlign::Center);
+    const CellFormat both = formatOf(sheet.cell(0, 3).format);
+    EXPECT_TRUE(both.bold);
+    EXPECT_EQ(both.fontColor, 0x0000FF);
+    EXPECT_TRUE(formatOf(sheet.cell(1, 0).format).bold);
+    EXPECT_EQ(sheet.cell(2, 0).text, "See the site");
+    EXPECT_EQ(sheet.hyperlink(2, 0), "https://x.example/");
+    EXPECT_EQ(sheet.columnWidths().at(0), 120);
+    EXPECT_EQ(sheet.columnWidths().at(1), 200);
+}
+
+TEST_F(HtmlOpenerTest, SheetsTooLargeForASheetAreRefusedClearly)
+{
+    QByteArray wide = "<table><tr>";
+    for (int i = 0; i < 20; ++i)
+        wide += "<td colspan=1000>x</td>";
+    wide += "</tr></table>";
+    try {
+        open(wide);
+        FAIL() << "a table wider than a sheet opened";
+    } catch (const OpenFailure &failure) {
+        EXPECT_STREQ(failure.what(), "the document holds more columns than a sheet can (1,048,576 rows, 16,384 columns)");
+    }
+}
+
+class WebPageSetTest : public HtmlOpenerTest
+{
+protected:
+    void writeFile(const QString &relative, const QByteArray &html)
+    {
+        QDir().mkpath(QFileInfo(dir.filePath(relative)).absolutePath());
+        QFile f(dir.filePath(relative));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(html);
+    }
+    static QByteArray mainFile(const QByteArray &sheets)
+    {
+        return "<html xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><head>"
+               "<!--[if gte mso 9]><xml><x:ExcelWorkbook><x:ExcelWorksheets>" + sheets +
+               "</x:ExcelWorksheets><x:ActiveSheet>1</x:ActiveSheet></x:ExcelWorkbook></xml><![endif]-->"
+               "</head><frameset rows=\"*,39\"><frame src=\"Book_files/sheet001.htm\"></frameset></html>";
+    }
+};
+
+TEST_F(WebPageSetTest, ListedSheetsOpenAsOneWorkbook)
+{
+    writeFile("Book_files/sheet001.htm", "<table><tr><td>north</td><td>1</td></tr></table>");
+    writeFile("Book_files/sheet002.htm", "<table><tr><td>south</td></tr></table>");
+    writeFile("Book_files/sheet003.htm",
+              "<html><head><!--[if gte mso 9]><xml><x:WorksheetOptions><x:Visible>SheetHidden</x:Visible>"
+              "</x:WorksheetOptions></xml><![endif]--></head><body><p>secret</p></body></html>");
+    writeFile("Book.htm", mainFile(
+        "<x:ExcelWorksheet><x:Name>North &amp; East</x:Name><x:WorksheetSource HRef=\"Book_files/sheet001.htm\"/>"
+        "</x:ExcelWorksheet><x:ExcelWorksheet><x:Name>South</x:Name>"
+        "<x:WorksheetSource HRef=\"Book_files/sheet002.htm\"/></x:ExcelWorksheet>"
+        "<x:ExcelWorksheet><x:Name>Notes</x:Name><x:WorksheetSource HRef=\"Book_files/sheet003.htm\"/>"
+        "</x:ExcelWorksheet>"));
+    const auto book = openHtmlWorkbook(dir.filePath("Book.htm"));
+    ASSERT_EQ(book->sheetCount(), 3);
+    EXPECT_EQ(book->sheet(0)->name(), "North & East");
+    EXPECT_EQ(book->sheet(1)->name(), "South");
+    EXPECT_EQ(book->sheet(2)->name(), "Notes");
+    EXPECT_TRUE(book->sheet(2)->isHidden());
+    EXPECT_FALSE(book->sheet(0)->isHidden());
+    EXPECT_EQ(book->activeIndex(), 1);
+    EXPECT_EQ(describe(book->sheet(0)->cell(0, 1)), "n:1");
+    EXPECT_EQ(describe(book->sheet(2)->cell(0, 0)), "secret");
+
+    // A sheet file opened on its own is an ordinary page.
+    const auto alone = openHtmlWorkbook(dir.filePath("Book_files/sheet002.htm"));
+    EXPECT_EQ(alone->sheetCount(), 1);
+    EXPECT_EQ(alone->sheet(0)->name(), "sheet002");
+}
+
+TEST_F(WebPageSetTest, SheetSourcesOutsideTheFolderAreRefused)
+{
+    writeFile("outside.htm", "<p>not part of the workbook</p>");
+    writeFile("set/Book.htm", mainFile("<x:ExcelWorksheet><x:Name>A</x:Name>"
+                                       "<x:WorksheetSource HRef=\"../outside.htm\"/></x:ExcelWorksheet>"));
+    writeFile("set/Abs.htm", mainFile("<x:ExcelWorksheet><x:Name>A</x:Name>"
+                                      "<x:WorksheetSource HRef=\"file:///etc/hostname\"/></x:ExcelWorksheet>"));
+    writeFile("set/Gone.htm", mainFile("<x:ExcelWorksheet><x:Name>A</x:Name>"
+                                       "<x:WorksheetSource HRef=\"Gone_files/missing.htm\"/></x:ExcelWorksheet>"));
+    for (const char *file : {"set/Book.htm", "set/Abs.htm", "set/Gone.htm"}) {
+        try {
+            openHtmlWorkbook(dir.filePath(file));
+            ADD_FAILURE() << file << " opened";
+        } catch (const OpenFailure &failure) {
+            EXPECT_TRUE(QString(failure.what()).startsWith("the sheet \"A\" refers to")) << failure.what();
+        }
     }
 }
 

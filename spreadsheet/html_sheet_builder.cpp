@@ -48,10 +48,10 @@ bool isBlock(GumboTag tag)
 
 [[noreturn]] void tooLarge(const char *what)
 {
+    QLocale grouped = QLocale::c();
+    grouped.setNumberOptions(QLocale::DefaultNumberOptions);
     throw OpenFailure(QStringLiteral("the document holds more %1 than a sheet can (%2 rows, %3 columns)")
-                          .arg(QLatin1String(what))
-                          .arg(QLocale::c().toString(kMaxRows))
-                          .arg(QLocale::c().toString(kMaxColumns))
+                          .arg(QLatin1String(what), grouped.toString(kMaxRows), grouped.toString(kMaxColumns))
                           .toStdString());
 }
 
