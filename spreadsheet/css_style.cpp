@@ -64,7 +64,10 @@ QHash<QString, Declarations> parseClassRules(QStringView styleSheet)
 
 std::optional<std::int32_t> parseColor(QStringView text)
 {
-    const QString t = text.trimmed().toString().toLower();
+    text = text.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    const QString t = text.toString().toLower();
     if (t.startsWith(u'#')) {
         const QString hex = t.mid(1);
         bool ok = false;
@@ -78,7 +81,7 @@ std::optional<std::int32_t> parseColor(QStringView text)
         return std::nullopt;
     }
     static const QRegularExpression rgb(QStringLiteral("^rgba?\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*,\\s*(\\d+)"));
-    if (const auto m = rgb.match(t); m.hasMatch()) {
+    if (const auto m = t.startsWith(QLatin1String("rgb")) ? rgb.match(t) : QRegularExpressionMatch(); m.hasMatch()) {
         const auto channel = [&](int i) { return std::min(255, m.captured(i).toInt()); };
         return channel(1) << 16 | channel(2) << 8 | channel(3);
     }
@@ -107,6 +110,8 @@ std::optional<std::int32_t> parseColor(QStringView text)
 
 std::optional<double> parsePixels(QStringView text)
 {
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
     static const QRegularExpression length(QStringLiteral("^\\s*([0-9]+(?:\\.[0-9]+)?)\\s*(px|pt)?\\s*$"),
                                            QRegularExpression::CaseInsensitiveOption);
     const auto m = length.match(text.toString());

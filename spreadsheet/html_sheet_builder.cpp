@@ -241,50 +241,64 @@ private:
         return attribute(element, "href").trimmed(); // kept as the cell's link, never fetched
     }
 
-    // Fill and alignment a table cell takes from itself, else from its row and table.
-    CellFormat cellFormatOf(const GumboNode *cell, const std::vector<const GumboNode *> &ancestors) const
+    // The fill and alignment an element gives the cells inside it.
+    struct BoxFormat
     {
-        CellFormat format;
-        const auto fillOf = [&](const GumboNode *e) -> std::optional<std::int32_t> {
-            const Declarations d = declarationsOf(e);
-            for (const char *property : {"background-color", "background"}) {
-                if (const auto value = d.constFind(QLatin1String(property)); value != d.cend()) {
-                    for (const QString &part : value->split(u' ', Qt::SkipEmptyParts)) {
-                        if (const auto c = parseColor(part))
-                            return c;
-                    }
+        std::optional<std::int32_t> fill;
+        std::optional<HAlign> align;
+    };
+
+    BoxFormat boxFormatOf(const GumboNode *e) const
+    {
+        BoxFormat box;
+        const Declarations d = declarationsOf(e);
+        for (const char *property : {"background-color", "background"}) {
+            if (box.fill)
+                break;
+            if (const auto value = d.constFind(QLatin1String(property)); value != d.cend()) {
+                for (const QString &part : value->split(u' ', Qt::SkipEmptyParts)) {
+                    if ((box.fill = parseColor(part)))
+                        break;
                 }
             }
-            return parseColor(attribute(e, "bgcolor"));
-        };
-        const auto alignOf = [&](const GumboNode *e) -> std::optional<HAlign> {
-            QString a = declarationsOf(e).value(QStringLiteral("text-align"));
-            if (a.isEmpty())
-                a = attribute(e, "align");
-            a = a.trimmed().toLower();
-            if (a == QLatin1String("left") || a == QLatin1String("start"))
-                return HAlign::Left;
-            if (a == QLatin1String("center") || a == QLatin1String("middle"))
-                return HAlign::Center;
-            if (a == QLatin1String("right") || a == QLatin1String("end"))
-                return HAlign::Right;
-            if (a == QLatin1String("justify"))
-                return HAlign::Justify;
-            return std::nullopt;
-        };
-        std::vector<const GumboNode *> chain{cell};
-        chain.insert(chain.end(), ancestors.rbegin(), ancestors.rend());
-        for (const GumboNode *e : chain) {
-            if (const auto fill = fillOf(e)) {
-                format.fillColor = *fill;
-                break;
-            }
         }
-        std::optional<HAlign> align;
-        for (const GumboNode *e : chain) {
-            if ((align = alignOf(e)))
-                break;
+        if (!box.fill)
+            box.fill = parseColor(attribute(e, "bgcolor"));
+        QString a = d.value(QStringLiteral("text-align"));
+        if (a.isEmpty())
+            a = attribute(e, "align");
+        a = a.trimmed().toLower();
+        if (a == QLatin1String("left") || a == QLatin1String("start"))
+            box.align = HAlign::Left;
+        else if (a == QLatin1String("center") || a == QLatin1String("middle"))
+            box.align = HAlign::Center;
+        else if (a == QLatin1String("right") || a == QLatin1String("end"))
+            box.align = HAlign::Right;
+        else if (a == QLatin1String("justify"))
+            box.align = HAlign::Justify;
+        return box;
+    }
+
+    // What a row's cells inherit: from the row, else its section, else the table (nearest wins).
+    BoxFormat inheritedBox(const std::vector<const GumboNode *> &ancestors) const
+    {
+        BoxFormat inherited;
+        for (auto it = ancestors.rbegin(); it != ancestors.rend() && (!inherited.fill || !inherited.align); ++it) {
+            const BoxFormat box = boxFormatOf(*it);
+            if (!inherited.fill)
+                inherited.fill = box.fill;
+            if (!inherited.align)
+                inherited.align = box.align;
         }
+        return inherited;
+    }
+
+    CellFormat cellFormatOf(const GumboNode *cell, const BoxFormat &inherited) const
+    {
+        const BoxFormat own = boxFormatOf(cell);
+        CellFormat format;
+        format.fillColor = own.fill.value_or(inherited.fill.value_or(kNoColor));
+        std::optional<HAlign> align = own.align ? own.align : inherited.align;
         if (!align && cell->v.element.tag == GUMBO_TAG_TH)
             align = HAlign::Center;
         format.align = align.value_or(HAlign::General);
@@ -475,6 +489,7 @@ private:
                 const GumboNode *row = section.rows[size_t(r)];
                 std::vector<const GumboNode *> cellAncestors = rowAncestors;
                 cellAncestors.push_back(row);
+                const BoxFormat rowBox = inheritedBox(cellAncestors);
                 const RunStyle rowStyle = runStyleOf(row, tableStyle);
                 std::int32_t column = 0;
                 for (unsigned i = 0; i < childrenOf(row).length; ++i) {
@@ -495,7 +510,7 @@ private:
                     if (rowSpan == 0 || rowSpan > sectionRows - r)
                         rowSpan = sectionRows - r;
                     placed.rowSpan = rowSpan;
-                    placed.format = cellFormatOf(cell, cellAncestors);
+                    placed.format = cellFormatOf(cell, rowBox);
                     placed.rule = valueRuleOf(cell, tableIsText);
                     placed.items = cellItems(cell, runStyleOf(cell, rowStyle), depth, cellAncestors);
                     if (placed.columnSpan == 1) {

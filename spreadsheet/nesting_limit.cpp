@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace spreadsheet {
@@ -13,23 +14,20 @@ namespace {
 // deepen the nesting the way an element waiting for its end tag does.
 bool isShallow(const std::string &name)
 {
-    static const char *const names[] = {
+    static const std::unordered_set<std::string> names = {
         "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source", "track",
         "wbr", "p", "li", "dt", "dd", "td", "th", "tr", "thead", "tbody", "tfoot", "option", "optgroup",
         "colgroup", "caption", "rb", "rt", "rp", "html", "head", "body", "frame", "keygen", "basefont", "bgsound",
     };
-    for (const char *n : names) {
-        if (name == n)
-            return true;
-    }
-    return false;
+    return names.count(name) != 0;
 }
 
 // Elements whose content is text up to their end tag.
 bool holdsRawText(const std::string &name)
 {
-    return name == "script" || name == "style" || name == "textarea" || name == "title" || name == "xmp"
-        || name == "iframe" || name == "noembed" || name == "noframes" || name == "plaintext";
+    static const std::unordered_set<std::string> names = {"script",   "style",   "textarea", "title",    "xmp",
+                                                          "iframe",   "noembed", "noframes", "plaintext"};
+    return names.count(name) != 0;
 }
 
 struct Open
@@ -59,6 +57,7 @@ QByteArray limitNesting(const QByteArray &utf8, int maxDepth)
         copiedUpTo = to;
     };
 
+    std::string name;
     qsizetype i = 0;
     while (i < size) {
         const char *lt = static_cast<const char *>(std::memchr(data + i, '<', size_t(size - i)));
@@ -78,7 +77,7 @@ QByteArray limitNesting(const QByteArray &utf8, int maxDepth)
             ++i;
         if (i >= size || !std::isalpha(static_cast<unsigned char>(data[i])))
             continue;
-        std::string name;
+        name.clear();
         while (i < size && (std::isalnum(static_cast<unsigned char>(data[i])) || data[i] == '-' || data[i] == ':'))
             name.push_back(char(std::tolower(static_cast<unsigned char>(data[i++]))));
         // The end of the tag, quotes respected.
