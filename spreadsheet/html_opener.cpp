@@ -1,5 +1,6 @@
 #include "spreadsheet/html_opener.h"
 
+#include "platform/memory.h"
 #include "spreadsheet/html_sheet_builder.h"
 #include "spreadsheet/nesting_limit.h"
 #include "spreadsheet/sheet_names.h"
@@ -17,9 +18,22 @@ namespace spreadsheet {
 
 namespace {
 
-// Parsing takes many times a file's size in memory; beyond this a file is refused with a clear
-// message rather than risking the whole program.
+// Parsing takes many times a file's size in memory (about 55 times for a large table, measured);
+// a file that would not fit is refused with a clear message rather than risking the program.
 constexpr qint64 kMaxFileBytes = qint64(256) * 1024 * 1024;
+constexpr qint64 kMemoryPerFileByte = 64;
+
+void checkMemoryFor(qint64 fileBytes)
+{
+    const auto available = platform::availableMemory();
+    const qint64 needed = fileBytes * kMemoryPerFileByte;
+    if (available && needed > qint64(*available))
+        throw OpenFailure(QStringLiteral("opening this %1 MB file needs about %2 MB of memory, and only %3 MB are free")
+                              .arg(fileBytes / (1024 * 1024))
+                              .arg(needed / (1024 * 1024))
+                              .arg(qint64(*available) / (1024 * 1024))
+                              .toStdString());
+}
 
 struct GumboOutputDeleter
 {
@@ -41,6 +55,7 @@ QByteArray readFile(const QString &path)
                               .arg(file.size() / (1024 * 1024))
                               .arg(kMaxFileBytes / (1024 * 1024))
                               .toStdString());
+    checkMemoryFor(file.size());
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw OpenFailure(file.errorString().toStdString());

@@ -180,6 +180,20 @@ TEST_F(HtmlOpenerTest, SheetNameIsTheBaseNameMadeValid)
     EXPECT_EQ(open("<p>x</p>", QString(40, u'n') + ".htm")->sheet(0)->name(), QString(31, u'n'));
 }
 
+TEST_F(HtmlOpenerTest, FileTooLargeToParseIsRefusedWithItsSize)
+{
+    QFile huge(dir.filePath("huge.htm"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(300) * 1024 * 1024)); // sparse: no disk or memory used
+    huge.close();
+    try {
+        openHtmlWorkbook(huge.fileName());
+        FAIL() << "a 300 MB file opened";
+    } catch (const OpenFailure &failure) {
+        EXPECT_STREQ(failure.what(), "the file is 300 MB; files larger than 256 MB cannot be opened");
+    }
+}
+
 TEST_F(HtmlOpenerTest, FolderIsRefusedWithItsReason)
 {
     try {
