@@ -348,7 +348,7 @@ void Form1::yieldToEvents()
 
 void Form1::PushButton2_Click()
 {
-    WindowImportHost host(*this);
+    WindowImportHost host(*this, m_services.expectOpens);
     try {
         import::PushButton2_Click({host, m_services.dialogs, m_services.reporter, m_services.server});
     } catch (const platform::Abandoned &) {

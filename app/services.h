@@ -10,6 +10,7 @@
 #include "platform/settings_store.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -27,6 +28,8 @@ struct Services
     QString programFolder;
     // Opens a folder in the desktop's file manager.
     std::function<void(const QString &folder)> openFolder;
+    // Told the entries an import run will open next, so that they can be opened ahead; may be empty.
+    std::function<void(const QStringList &next)> expectOpens = nullptr;
 };
 
 } // namespace app

@@ -18,10 +18,13 @@ int runTabulon(QApplication &application)
     platform::DialogErrorReporter reporter(dialogs);
     const auto settings = platform::makeIniSettingsStore();
     spreadsheet::SpreadsheetServer server(std::make_shared<spreadsheet::WindowPresenter>());
+    const auto openAhead = std::make_shared<spreadsheet::OpenAhead>(2);
+    server.setOpenAhead(openAhead);
     platform::QtEventLoop loop;
     const Services services{dialogs, reporter, *settings, server, loop, platform::realFileSystem(),
                             platform::programFolder(),
-                            [](const QString &folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }};
+                            [](const QString &folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); },
+                            [openAhead](const QStringList &next) { openAhead->expect(next); }};
 
     Form1 form(services);
     dialogs.setOwner(&form);

@@ -3,6 +3,10 @@
 
 #include "import/import_host.h"
 
+#include <QStringList>
+
+#include <functional>
+
 namespace app {
 
 class Form1;
@@ -10,7 +14,10 @@ class Form1;
 class WindowImportHost final : public import::ImportHost
 {
 public:
-    explicit WindowImportHost(Form1 &form) : m_form(form) {}
+    WindowImportHost(Form1 &form, std::function<void(const QStringList &)> expectOpens)
+        : m_form(form), m_expectOpens(std::move(expectOpens))
+    {
+    }
 
     long listCount() override;
     QString listText(long position) override;
@@ -23,6 +30,7 @@ public:
 
 private:
     Form1 &m_form;
+    std::function<void(const QStringList &)> m_expectOpens;
 };
 
 } // namespace app

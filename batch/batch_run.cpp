@@ -44,7 +44,10 @@ int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, b
 
     auto presenter = std::make_shared<SavingPresenter>(options->output, err);
     spreadsheet::SpreadsheetServer server(presenter);
-    ConsoleHost host(files, options->oneSheet, options->topToBottom, err, progressOnTerminal);
+    auto openAhead = std::make_shared<spreadsheet::OpenAhead>(2);
+    server.setOpenAhead(openAhead);
+    ConsoleHost host(files, options->oneSheet, options->topToBottom, err, progressOnTerminal,
+                     [&](const QStringList &next) { openAhead->expect(next); });
     import::PushButton2_Click({host, dialogs, reporter, server});
 
     if (!presenter->saved())

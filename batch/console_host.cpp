@@ -20,8 +20,10 @@ QString forConsole(QString text)
 
 } // namespace
 
-ConsoleHost::ConsoleHost(QStringList files, bool oneSheet, bool topToBottom, QTextStream &err, bool onTerminal)
-    : m_files(std::move(files)), m_oneSheet(oneSheet), m_topToBottom(topToBottom), m_err(err), m_onTerminal(onTerminal)
+ConsoleHost::ConsoleHost(QStringList files, bool oneSheet, bool topToBottom, QTextStream &err, bool onTerminal,
+                         std::function<void(const QStringList &)> expectOpens)
+    : m_files(std::move(files)), m_expectOpens(std::move(expectOpens)), m_oneSheet(oneSheet),
+      m_topToBottom(topToBottom), m_err(err), m_onTerminal(onTerminal)
 {
 }
 
@@ -29,6 +31,9 @@ QString ConsoleHost::listText(long position)
 {
     if (position < 1 || position > long(m_files.size()))
         throw platform::RuntimeFailure(QStringLiteral("Index out of bounds"));
+    // The run takes entry i now; the entries after it may be opened meanwhile.
+    if (m_expectOpens)
+        m_expectOpens(m_files.mid(position, 2));
     return m_files[position - 1];
 }
 

@@ -11,12 +11,15 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <functional>
+
 namespace batch {
 
 class ConsoleHost final : public import::ImportHost
 {
 public:
-    ConsoleHost(QStringList files, bool oneSheet, bool topToBottom, QTextStream &err, bool onTerminal);
+    ConsoleHost(QStringList files, bool oneSheet, bool topToBottom, QTextStream &err, bool onTerminal,
+                std::function<void(const QStringList &next)> expectOpens = nullptr);
 
     long listCount() override { return long(m_files.size()); }
     QString listText(long position) override;
@@ -31,6 +34,7 @@ private:
     void draw();
 
     QStringList m_files;
+    std::function<void(const QStringList &)> m_expectOpens;
     bool m_oneSheet;
     bool m_topToBottom;
     QTextStream &m_err;

@@ -42,11 +42,11 @@ QHash<QString, Declarations> parseClassRules(QStringView styleSheet)
     QHash<QString, Declarations> rules;
     QString sheet = styleSheet.toString();
     // Comments, including the <!-- --> that old pages wrap their styles in.
-    static const QRegularExpression comments(QStringLiteral("/\\*.*?\\*/|<!--|-->"),
+    thread_local const QRegularExpression comments(QStringLiteral("/\\*.*?\\*/|<!--|-->"),
                                              QRegularExpression::DotMatchesEverythingOption);
     sheet.remove(comments);
-    static const QRegularExpression rule(QStringLiteral("([^{}]+)\\{([^{}]*)\\}"));
-    static const QRegularExpression classSelector(QStringLiteral("^[A-Za-z0-9_-]*\\.([A-Za-z0-9_-]+)$"));
+    thread_local const QRegularExpression rule(QStringLiteral("([^{}]+)\\{([^{}]*)\\}"));
+    thread_local const QRegularExpression classSelector(QStringLiteral("^[A-Za-z0-9_-]*\\.([A-Za-z0-9_-]+)$"));
     for (auto it = rule.globalMatch(sheet); it.hasNext();) {
         const auto match = it.next();
         const Declarations declarations = parseDeclarations(match.capturedView(2));
@@ -80,7 +80,7 @@ std::optional<std::int32_t> parseColor(QStringView text)
             return ((value >> 8 & 0xF) * 0x11) << 16 | ((value >> 4 & 0xF) * 0x11) << 8 | (value & 0xF) * 0x11;
         return std::nullopt;
     }
-    static const QRegularExpression rgb(QStringLiteral("^rgba?\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*,\\s*(\\d+)"));
+    thread_local const QRegularExpression rgb(QStringLiteral("^rgba?\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*,\\s*(\\d+)"));
     if (const auto m = t.startsWith(QLatin1String("rgb")) ? rgb.match(t) : QRegularExpressionMatch(); m.hasMatch()) {
         const auto channel = [&](int i) { return std::min(255, m.captured(i).toInt()); };
         return channel(1) << 16 | channel(2) << 8 | channel(3);
@@ -112,7 +112,7 @@ std::optional<double> parsePixels(QStringView text)
 {
     if (text.trimmed().isEmpty())
         return std::nullopt;
-    static const QRegularExpression length(QStringLiteral("^\\s*([0-9]+(?:\\.[0-9]+)?)\\s*(px|pt)?\\s*$"),
+    thread_local const QRegularExpression length(QStringLiteral("^\\s*([0-9]+(?:\\.[0-9]+)?)\\s*(px|pt)?\\s*$"),
                                            QRegularExpression::CaseInsensitiveOption);
     const auto m = length.match(text.toString());
     if (!m.hasMatch())

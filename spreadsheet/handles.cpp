@@ -4,6 +4,7 @@
 #include "spreadsheet/block.h"
 #include "spreadsheet/clipboard.h"
 #include "spreadsheet/html_opener.h"
+#include "spreadsheet/open_ahead.h"
 #include "spreadsheet/references.h"
 #include "spreadsheet/sheet_names.h"
 
@@ -367,7 +368,10 @@ public:
     {
         check("Open");
         try {
-            m_instance->workbooks().push_back(openHtmlWorkbook(path));
+            std::shared_ptr<WorkbookModel> opened;
+            if (const auto &ahead = m_instance->openAhead())
+                opened = ahead->take(path);
+            m_instance->workbooks().push_back(opened ? std::move(opened) : openHtmlWorkbook(path));
         } catch (const OpenFailure &failure) {
             errors::methodFailed("Open", "Workbooks",
                                  QStringLiteral("\"%1\" could not be opened: %2").arg(path, QString::fromUtf8(failure.what())));

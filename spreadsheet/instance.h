@@ -22,10 +22,18 @@ public:
     virtual void present(const std::shared_ptr<Instance> &instance) = 0;
 };
 
+class OpenAhead;
+
 class Instance : public std::enable_shared_from_this<Instance>
 {
 public:
-    explicit Instance(std::shared_ptr<Presenter> presenter) : m_presenter(std::move(presenter)) {}
+    explicit Instance(std::shared_ptr<Presenter> presenter, std::shared_ptr<OpenAhead> openAhead = nullptr)
+        : m_presenter(std::move(presenter)), m_openAhead(std::move(openAhead))
+    {
+    }
+
+    // Files opened ahead of the run, or null.
+    const std::shared_ptr<OpenAhead> &openAhead() const { return m_openAhead; }
 
     QString version = QStringLiteral("16.0");
     int sheetsInNewWorkbook = 1;
@@ -48,6 +56,7 @@ public:
 
 private:
     std::shared_ptr<Presenter> m_presenter;
+    std::shared_ptr<OpenAhead> m_openAhead;
     std::vector<std::shared_ptr<WorkbookModel>> m_workbooks;
     bool m_quit = false;
     bool m_visible = false;

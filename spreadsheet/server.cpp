@@ -16,7 +16,7 @@ void SpreadsheetServer::checkClassName(const QString &className, const char *ope
 platform::ApplicationHandle SpreadsheetServer::createObject(const QString &className)
 {
     checkClassName(className, "CreateObject");
-    auto instance = std::make_shared<Instance>(m_presenter);
+    auto instance = std::make_shared<Instance>(m_presenter, m_openAhead);
     instance->version = defaultVersion;
     instance->sheetsInNewWorkbook = defaultSheetsInNewWorkbook;
     std::erase_if(m_instances, [](const std::weak_ptr<Instance> &w) { return w.expired(); });

@@ -5,6 +5,7 @@
 
 #include "platform/automation.h"
 #include "spreadsheet/instance.h"
+#include "spreadsheet/open_ahead.h"
 
 #include <memory>
 #include <vector>
@@ -25,6 +26,10 @@ public:
     QString defaultVersion = QStringLiteral("16.0");
     int defaultSheetsInNewWorkbook = 1;
 
+    // Opens the files a run will open next on another core; hosts that know the list set it.
+    void setOpenAhead(std::shared_ptr<OpenAhead> openAhead) { m_openAhead = std::move(openAhead); }
+    const std::shared_ptr<OpenAhead> &openAhead() const { return m_openAhead; }
+
     // The instances created so far that still exist (for hosts and tests).
     std::vector<std::shared_ptr<Instance>> liveInstances() const;
 
@@ -32,6 +37,7 @@ private:
     void checkClassName(const QString &className, const char *operation) const;
 
     std::shared_ptr<Presenter> m_presenter;
+    std::shared_ptr<OpenAhead> m_openAhead;
     std::vector<std::weak_ptr<Instance>> m_instances;
 };
 

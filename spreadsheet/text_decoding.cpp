@@ -98,7 +98,7 @@ QByteArray canonicalLabel(QByteArray label)
 
 QByteArray declaredCharset(const QByteArray &bytes)
 {
-    static const QRegularExpression meta(
+    thread_local const QRegularExpression meta(
         QStringLiteral("<meta\\b[^>]*?charset\\s*=\\s*[\"']?\\s*([A-Za-z0-9_.:-]+)"),
         QRegularExpression::CaseInsensitiveOption);
     const QString head = QString::fromLatin1(bytes.left(1024));

@@ -11,7 +11,7 @@ namespace {
 
 QString decodeEntities(QString text)
 {
-    static const QRegularExpression numeric(QStringLiteral("&#(x?)([0-9A-Fa-f]+);"));
+    thread_local const QRegularExpression numeric(QStringLiteral("&#(x?)([0-9A-Fa-f]+);"));
     QString out;
     qsizetype last = 0;
     for (auto it = numeric.globalMatch(text); it.hasNext();) {
@@ -41,7 +41,7 @@ QString workbookBlock(const QByteArray &utf8)
     const qsizetype at = utf8.indexOf("ExcelWorksheets");
     if (at < 0)
         return {};
-    static const QRegularExpression block(QStringLiteral("<x:ExcelWorkbook>(.*?)</x:ExcelWorkbook>"), kOptions);
+    thread_local const QRegularExpression block(QStringLiteral("<x:ExcelWorkbook>(.*?)</x:ExcelWorkbook>"), kOptions);
     const QString text = QString::fromUtf8(utf8.mid(std::max<qsizetype>(0, at - 4096), 1 << 20));
     return block.match(text).captured(1);
 }
@@ -54,10 +54,10 @@ std::vector<ListedSheet> listedSheets(const QByteArray &utf8)
     const QString block = workbookBlock(utf8);
     if (block.isEmpty())
         return sheets;
-    static const QRegularExpression sheet(QStringLiteral("<x:ExcelWorksheet>(.*?)</x:ExcelWorksheet>"), kOptions);
-    static const QRegularExpression name(QStringLiteral("<x:Name>(.*?)</x:Name>"), kOptions);
-    static const QRegularExpression source(QStringLiteral("<x:WorksheetSource\\s+HRef\\s*=\\s*[\"']([^\"']*)[\"']"), kOptions);
-    static const QRegularExpression hidden(QStringLiteral("<x:Visible>\\s*Sheet(Very)?Hidden\\s*</x:Visible>"), kOptions);
+    thread_local const QRegularExpression sheet(QStringLiteral("<x:ExcelWorksheet>(.*?)</x:ExcelWorksheet>"), kOptions);
+    thread_local const QRegularExpression name(QStringLiteral("<x:Name>(.*?)</x:Name>"), kOptions);
+    thread_local const QRegularExpression source(QStringLiteral("<x:WorksheetSource\\s+HRef\\s*=\\s*[\"']([^\"']*)[\"']"), kOptions);
+    thread_local const QRegularExpression hidden(QStringLiteral("<x:Visible>\\s*Sheet(Very)?Hidden\\s*</x:Visible>"), kOptions);
     for (auto it = sheet.globalMatch(block); it.hasNext();) {
         const QString body = it.next().captured(1);
         const auto n = name.match(body);
@@ -72,14 +72,14 @@ std::vector<ListedSheet> listedSheets(const QByteArray &utf8)
 
 int listedActiveSheet(const QByteArray &utf8)
 {
-    static const QRegularExpression active(QStringLiteral("<x:ActiveSheet>\\s*(\\d+)\\s*</x:ActiveSheet>"), kOptions);
+    thread_local const QRegularExpression active(QStringLiteral("<x:ActiveSheet>\\s*(\\d+)\\s*</x:ActiveSheet>"), kOptions);
     const auto m = active.match(workbookBlock(utf8));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 bool sheetFileIsHidden(const QByteArray &utf8)
 {
-    static const QRegularExpression hidden(QStringLiteral("<x:WorksheetOptions>.*?<x:Visible>\\s*Sheet(Very)?Hidden"),
+    thread_local const QRegularExpression hidden(QStringLiteral("<x:WorksheetOptions>.*?<x:Visible>\\s*Sheet(Very)?Hidden"),
                                            kOptions);
     const qsizetype at = utf8.indexOf("WorksheetOptions");
     return at >= 0 && hidden.match(QString::fromUtf8(utf8.mid(std::max<qsizetype>(0, at - 64), 1 << 16))).hasMatch();

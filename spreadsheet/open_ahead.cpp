@@ -1,0 +1,101 @@
+#include "spreadsheet/open_ahead.h"
+
+#include "spreadsheet/html_opener.h"
+
+#include <QFileInfo>
+
+namespace spreadsheet {
+
+OpenAhead::OpenAhead(int depth) : m_depth(depth), m_worker([this] { work(); }) {}
+
+OpenAhead::~OpenAhead()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+        m_pending.clear();
+    }
+    m_changed.notify_all();
+    m_worker.join();
+}
+
+OpenAhead::Stamp OpenAhead::stampOf(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? Stamp{info.size(), info.lastModified()} : Stamp{};
+}
+
+void OpenAhead::expect(const QStringList &paths)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        const QStringList wanted = paths.mid(0, m_depth);
+        m_pending.clear();
+        for (auto it = m_done.begin(); it != m_done.end();) {
+            if (wanted.contains(it->first))
+                ++it;
+            else
+                it = m_done.erase(it);
+        }
+        for (const QString &path : wanted) {
+            if (!path.isEmpty() && !m_done.count(path) && path != m_opening
+                && std::find(m_pending.begin(), m_pending.end(), path) == m_pending.end())
+                m_pending.push_back(path);
+        }
+    }
+    m_changed.notify_all();
+}
+
+void OpenAhead::waitUntilIdle()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_pending.empty() && m_opening.isEmpty(); });
+}
+
+std::shared_ptr<WorkbookModel> OpenAhead::take(const QString &path)
+{
+    std::unique_lock lock(m_mutex);
+    // A file still waiting its turn is left to the run, which opens it now anyway.
+    if (const auto queued = std::find(m_pending.begin(), m_pending.end(), path); queued != m_pending.end())
+        m_pending.erase(queued);
+    m_changed.wait(lock, [&] { return m_opening != path; });
+    auto it = m_done.find(path);
+    if (it == m_done.end())
+        return nullptr;
+    Opened opened = std::move(it->second);
+    m_done.erase(it);
+    lock.unlock();
+    // A file changed since it was read is opened again, as the run would have seen it.
+    if (!opened.workbook || !(opened.stamp == stampOf(path)))
+        return nullptr;
+    return opened.workbook;
+}
+
+void OpenAhead::work()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [&] { return m_stop || !m_pending.empty(); });
+        if (m_stop)
+            return;
+        const QString path = m_pending.front();
+        m_pending.pop_front();
+        m_opening = path;
+        lock.unlock();
+
+        Opened opened;
+        opened.stamp = stampOf(path);
+        try {
+            opened.workbook = openHtmlWorkbook(path);
+        } catch (...) {
+            opened.workbook = nullptr; // the run meets the failure when it opens the file itself
+        }
+
+        lock.lock();
+        m_opening.clear();
+        m_done[path] = std::move(opened);
+        m_changed.notify_all();
+    }
+}
+
+} // namespace spreadsheet
