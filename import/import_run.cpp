@@ -70,6 +70,9 @@ private:
         g.step(116 + offset, [&] { host.yieldToEvents(); });
         g.step(118 + offset, [&] { host.setMousePointer(platform::PointerHourglass); });
         g.step(120 + offset, [&] { host.setProgressValue(progressOf(i, host.listCount())); });
+        // The path is cleared first: when the entry cannot be read, the previous file must not be
+        // opened (and imported) a second time in its place.
+        m_path.clear();
         g.step(122 + offset, [&] { m_path = host.listText(i); });
         g.step(124 + offset, [&] { host.setProgressText(QStringLiteral("Processing: ") + FileNameFromPath(m_path)); });
         g.step(126 + offset, [&] { host.yieldToEvents(); });

@@ -253,6 +253,20 @@ TEST_F(ImportRunTest, FileThatCannotBeOpenedIsReportedAndTheRunGoesOn)
     }
 }
 
+TEST_F(ImportRunTest, AnEntryThatCannotBeReadDoesNotImportThePreviousFileAgain)
+{
+    host.list = {table("a.htm", 1, 1), table("b.htm", 1, 1)};
+    // The second entry is gone by the time the run reaches it (the list shrank under the run).
+    faulty.log.afterOpen = [&](const QString &) { host.list.resize(1); };
+    run();
+    const std::vector<int> expected{122, 128, 130, 132, 160, 162, 164};
+    EXPECT_EQ(reporter.statements(), expected);
+    EXPECT_EQ(reporter.reports[0].description, "Index out of bounds");
+    EXPECT_EQ(reporter.reports[1].description,
+              "Open method of Workbooks class failed: \"\" could not be opened: the file does not exist");
+    EXPECT_EQ(result()->sheet(0)->usedArea(), (CellRect{0, 0, 0, 0})); // a.htm once, nothing else
+}
+
 TEST_F(ImportRunTest, RefusedRenameLeavesTheDefaultName)
 {
     host.oneSheet = false;
