@@ -19,18 +19,7 @@ using namespace app;
 
 namespace {
 
-class ScriptedLoop : public platform::EventLoop
-{
-public:
-    void yieldToEvents() override
-    {
-        ++yields;
-        if (onYield)
-            onYield();
-    }
-    int yields = 0;
-    std::function<void()> onYield;
-};
+using ScriptedLoop = testing_fakes::CountingLoop;
 
 class KeepingPresenter : public spreadsheet::Presenter
 {

@@ -14,11 +14,7 @@ using namespace folders;
 
 namespace {
 
-class NoLoop : public platform::EventLoop
-{
-public:
-    void yieldToEvents() override {}
-};
+using NoLoop = testing_fakes::CountingLoop;
 
 class AddFolderTest : public ::testing::Test
 {

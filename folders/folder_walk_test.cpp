@@ -15,18 +15,7 @@ using namespace folders;
 
 namespace {
 
-class CountingLoop : public platform::EventLoop
-{
-public:
-    void yieldToEvents() override
-    {
-        ++yields;
-        if (onYield)
-            onYield();
-    }
-    int yields = 0;
-    std::function<void()> onYield;
-};
+using testing_fakes::CountingLoop;
 
 class FolderWalkTest : public ::testing::Test
 {

@@ -12,12 +12,7 @@ using namespace folders;
 
 namespace {
 
-class CountingLoop : public platform::EventLoop
-{
-public:
-    void yieldToEvents() override { ++yields; }
-    int yields = 0;
-};
+using testing_fakes::CountingLoop;
 
 TEST(SampleFilesTest, EncodingRoundTripsEveryCodeAndAnyPath)
 {

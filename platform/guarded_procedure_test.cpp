@@ -46,3 +46,18 @@ TEST(GuardedProcedureTest, FailedReadGivesNothing)
     ASSERT_EQ(reporter.reports.size(), 1u);
     EXPECT_EQ(reporter.reports[0].description, "Out of memory");
 }
+
+TEST(GuardedProcedureTest, AnAbandonedCommandIsNotReportedAndDoesNotResume)
+{
+    testing_fakes::RecordingReporter reporter;
+    GuardedProcedure g(reporter, "L");
+    bool resumed = false;
+    EXPECT_THROW(
+        {
+            g.step(116, [] { throw Abandoned(); });
+            resumed = true;
+        },
+        Abandoned);
+    EXPECT_FALSE(resumed);
+    EXPECT_TRUE(reporter.reports.empty());
+}

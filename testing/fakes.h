@@ -3,6 +3,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/error_report.h"
+#include "platform/event_loop.h"
 
 #include <QString>
 
@@ -79,6 +80,20 @@ public:
     QString inputResult;
     QString folderResult;
     std::function<void(const QString &)> onMessage;
+};
+
+// Counts the yields to the event loop and runs `onYield`, if set, at each one.
+class CountingLoop : public platform::EventLoop
+{
+public:
+    void yieldToEvents() override
+    {
+        ++yields;
+        if (onYield)
+            onYield();
+    }
+    int yields = 0;
+    std::function<void()> onYield;
 };
 
 struct Report
