@@ -67,7 +67,8 @@ WorkbookWindow::WorkbookWindow(std::shared_ptr<Instance> instance, QWidget *pare
             if (book->sheet(i)->isHidden())
                 continue;
             m_tabSheets.push_back(i);
-            m_tabs->addTab(book->sheet(i)->name());
+            // A tab reads "&" as the mark of a shortcut letter; a sheet name's "&" is shown as it is.
+            m_tabs->addTab(QString(book->sheet(i)->name()).replace(u'&', QLatin1String("&&")));
         }
     }
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) {

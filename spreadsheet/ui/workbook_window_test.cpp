@@ -61,7 +61,7 @@ protected:
 TEST_F(WorkbookWindowTest, ShowsTheFinishedWorkbookAndSavesWhatAnIndependentReaderReads)
 {
     host.oneSheet = false;
-    write("North.htm", "<table><tr><th>Code</th><th>Total</th></tr><tr><td>007</td><td>1,250.50</td></tr>"
+    write("North & East.htm", "<table><tr><th>Code</th><th>Total</th></tr><tr><td>007</td><td>1,250.50</td></tr>"
                        "<tr><td colspan=2><a href=\"https://example.org/n\">details</a></td></tr></table>");
     write("South.htm", "<p>nothing here</p>");
     WorkbookWindow *window = runImport();
@@ -69,7 +69,7 @@ TEST_F(WorkbookWindowTest, ShowsTheFinishedWorkbookAndSavesWhatAnIndependentRead
     EXPECT_TRUE(reporter.reports.empty());
     EXPECT_TRUE(window->windowTitle().startsWith("Book"));
     ASSERT_EQ(window->tabs()->count(), 2);
-    EXPECT_EQ(window->tabs()->tabText(0), "North");
+    EXPECT_EQ(window->tabs()->tabText(0), "North && East"); // shown as "North & East"
     EXPECT_EQ(window->shownSheet(), 0);
     const QAbstractItemModel *model = window->grid()->model();
     EXPECT_EQ(model->data(model->index(1, 0)).toString(), "007");
@@ -87,7 +87,7 @@ TEST_F(WorkbookWindowTest, ShowsTheFinishedWorkbookAndSavesWhatAnIndependentRead
     ASSERT_TRUE(window->saveAs());
     EXPECT_TRUE(window->isSaved());
     const QJsonObject book = testing_fakes::readXlsxIndependently(path + ".xlsx");
-    EXPECT_EQ(book["sheets"][0]["name"].toString(), "North");
+    EXPECT_EQ(book["sheets"][0]["name"].toString(), "North & East");
     EXPECT_EQ(book["sheets"][0]["cells"]["A2"]["text"].toString(), "007");
     EXPECT_EQ(book["sheets"][0]["cells"]["B2"]["number"].toDouble(), 1250.5);
     EXPECT_EQ(book["sheets"][0]["cells"]["A3"]["link"].toString(), "https://example.org/n");
