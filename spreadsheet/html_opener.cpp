@@ -124,9 +124,20 @@ std::shared_ptr<WorkbookModel> workbookFromUtf8(const QByteArray &utf8, const QS
 
 } // namespace
 
+// A file with NUL bytes near its start and no byte-order mark is a program, a picture or an
+// archive, not a page: importing it would fill a sheet with noise.
+void refuseBinary(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xEF\xBB\xBF"))
+        return;
+    if (bytes.left(8192).contains('\0'))
+        throw OpenFailure("the file holds binary data, not HTML text");
+}
+
 std::shared_ptr<WorkbookModel> openHtmlWorkbook(const QString &path)
 {
     const QByteArray bytes = readFile(path);
+    refuseBinary(bytes);
     const QByteArray utf8 = decodeHtmlToUtf8(bytes);
     const std::vector<ListedSheet> listed = listedSheets(utf8);
     if (!listed.empty())

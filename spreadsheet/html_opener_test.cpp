@@ -156,11 +156,17 @@ TEST_F(HtmlOpenerTest, LaysOutDocumentsAsABrowserShowsThem)
     }
 }
 
-TEST_F(HtmlOpenerTest, EmptyAndBinaryFilesGiveAWorkbook)
+TEST_F(HtmlOpenerTest, EmptyFilesGiveAnEmptySheetAndBinaryFilesAClearFailure)
 {
     EXPECT_FALSE(open("")->sheet(0)->usedArea().has_value());
-    const auto binary = open(QByteArray("\x00\x01\xFF\xFE\x00garbage<td>", 13), "blob.bin");
-    EXPECT_EQ(binary->sheet(0)->name(), "blob");
+    try {
+        open(QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16), "picture.htm");
+        FAIL() << "a picture opened";
+    } catch (const OpenFailure &failure) {
+        EXPECT_STREQ(failure.what(), "the file holds binary data, not HTML text");
+    }
+    // Bytes the parser cannot make sense of, without NULs, still give a workbook.
+    EXPECT_EQ(open(QByteArray("\x01\xFF\xFEgarbage<td>"), "odd.htm")->sheet(0)->name(), "odd");
 }
 
 TEST_F(HtmlOpenerTest, DeepNestingDoesNotExhaustTheStack)
