@@ -34,6 +34,12 @@ bool IsFolder(const QString &path)
     return !path.isEmpty() && ::stat(path.toUtf8().constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool isRegularFile(const QString &path)
+{
+    struct stat info;
+    return !path.isEmpty() && ::stat(path.toUtf8().constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 namespace {
 
 // The name as text, and whether the bytes were valid UTF-8 at all.

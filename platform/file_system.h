@@ -77,4 +77,8 @@ bool FileExists(const QString &path);
 // True when `path` names an existing folder. Never fails.
 bool IsFolder(const QString &path);
 
+// True when `path` names a regular file (links followed): not a device, pipe or socket, which a
+// reader could wait on for ever. Never fails.
+bool isRegularFile(const QString &path);
+
 } // namespace platform

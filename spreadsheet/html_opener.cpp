@@ -1,5 +1,6 @@
 #include "spreadsheet/html_opener.h"
 
+#include "platform/file_system.h"
 #include "platform/memory.h"
 #include "spreadsheet/html_sheet_builder.h"
 #include "spreadsheet/nesting_limit.h"
@@ -47,6 +48,8 @@ QByteArray readFile(const QString &path)
         throw OpenFailure("the file does not exist");
     if (info.isDir())
         throw OpenFailure("it is a folder, not a file");
+    if (!platform::isRegularFile(path))
+        throw OpenFailure("it is not a regular file but a device, a pipe or a socket");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw OpenFailure(file.errorString().toStdString());

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <map>
 
 using namespace spreadsheet;
@@ -197,6 +199,18 @@ TEST_F(HtmlOpenerTest, FileTooLargeToParseIsRefusedWithItsSize)
         FAIL() << "a 300 MB file opened";
     } catch (const OpenFailure &failure) {
         EXPECT_STREQ(failure.what(), "the file is 300 MB; files larger than 256 MB cannot be opened");
+    }
+}
+
+TEST_F(HtmlOpenerTest, PipeIsRefusedInsteadOfWaitedOn)
+{
+    const QString pipe = dir.filePath("pipe.htm");
+    ASSERT_EQ(::mkfifo(pipe.toUtf8().constData(), 0600), 0);
+    try {
+        openHtmlWorkbook(pipe);
+        FAIL() << "a pipe opened";
+    } catch (const OpenFailure &failure) {
+        EXPECT_STREQ(failure.what(), "it is not a regular file but a device, a pipe or a socket");
     }
 }
 
