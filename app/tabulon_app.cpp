@@ -18,7 +18,7 @@ int runTabulon(QApplication &application)
     platform::DialogErrorReporter reporter(dialogs);
     const auto settings = platform::makeIniSettingsStore();
     spreadsheet::SpreadsheetServer server(std::make_shared<spreadsheet::WindowPresenter>());
-    const auto openAhead = std::make_shared<spreadsheet::OpenAhead>(2);
+    const auto openAhead = std::make_shared<spreadsheet::OpenAhead>(3);
     server.setOpenAhead(openAhead);
     platform::QtEventLoop loop;
     const Services services{dialogs, reporter, *settings, server, loop, platform::realFileSystem(),
@@ -28,6 +28,8 @@ int runTabulon(QApplication &application)
 
     Form1 form(services);
     dialogs.setOwner(&form);
+    // While a file opens on the other core, the windows stay alive.
+    server.whileWaiting = [&form] { form.yieldToEvents(); };
     if (!form.Form_Load())
         return 1;
     if (const QScreen *screen = form.screen())

@@ -11,10 +11,10 @@ QString WindowImportHost::listText(long position)
 {
     if (position < 1 || position > m_form.ListView1->Count())
         throw platform::RuntimeFailure(QStringLiteral("Index out of bounds"));
-    // The run takes entry i now; the entries after it, as they stand now, may be opened meanwhile.
+    // The run opens entry i now; the entries after it, as they stand now, may be opened meanwhile.
     if (m_expectOpens) {
         QStringList next;
-        for (long p = position + 1; p <= std::min(position + 2, m_form.ListView1->Count()); ++p)
+        for (long p = position; p <= std::min(position + 2, m_form.ListView1->Count()); ++p)
             next << m_form.ListView1->Text(p);
         m_expectOpens(next);
     }

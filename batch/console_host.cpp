@@ -31,9 +31,9 @@ QString ConsoleHost::listText(long position)
 {
     if (position < 1 || position > long(m_files.size()))
         throw platform::RuntimeFailure(QStringLiteral("Index out of bounds"));
-    // The run takes entry i now; the entries after it may be opened meanwhile.
+    // The run opens entry i now; the entries after it may be opened meanwhile.
     if (m_expectOpens)
-        m_expectOpens(m_files.mid(position, 2));
+        m_expectOpens(m_files.mid(position - 1, 3));
     return m_files[position - 1];
 }
 

@@ -368,10 +368,9 @@ public:
     {
         check("Open");
         try {
-            std::shared_ptr<WorkbookModel> opened;
-            if (const auto &ahead = m_instance->openAhead())
-                opened = ahead->take(path);
-            m_instance->workbooks().push_back(opened ? std::move(opened) : openHtmlWorkbook(path));
+            const auto &ahead = m_instance->openAhead();
+            m_instance->workbooks().push_back(ahead ? ahead->open(path, m_instance->whileWaiting)
+                                                    : openHtmlWorkbook(path));
         } catch (const OpenFailure &failure) {
             errors::methodFailed("Open", "Workbooks",
                                  QStringLiteral("\"%1\" could not be opened: %2").arg(path, QString::fromUtf8(failure.what())));

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     const std::shared_ptr<OpenAhead> &openAhead() const { return m_openAhead; }
 
     QString version = QStringLiteral("16.0");
+    // Called now and then while a long operation waits for another core (a file being opened):
+    // the host lets its window repaint.
+    std::function<void()> whileWaiting;
     int sheetsInNewWorkbook = 1;
     bool displayAlerts = true;
 

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <chrono>
+
 namespace spreadsheet {
 
 OpenAhead::OpenAhead(int depth) : m_depth(depth), m_worker([this] { work(); }) {}
@@ -52,22 +54,34 @@ void OpenAhead::waitUntilIdle()
     m_changed.wait(lock, [&] { return m_pending.empty() && m_opening.isEmpty(); });
 }
 
-std::shared_ptr<WorkbookModel> OpenAhead::take(const QString &path)
+std::shared_ptr<WorkbookModel> OpenAhead::open(const QString &path, const std::function<void()> &whileWaiting)
 {
     std::unique_lock lock(m_mutex);
-    // A file still waiting its turn is left to the run, which opens it now anyway.
-    if (const auto queued = std::find(m_pending.begin(), m_pending.end(), path); queued != m_pending.end())
-        m_pending.erase(queued);
-    m_changed.wait(lock, [&] { return m_opening != path; });
+    const auto ready = [&] { return m_opening != path && m_done.count(path); };
+    if (auto it = m_done.find(path); it != m_done.end() && !(it->second.stamp == stampOf(path)))
+        m_done.erase(it); // read before the file changed
+    if (!ready() && m_opening != path) {
+        // Not opened ahead: it goes first in the worker's queue.
+        if (const auto queued = std::find(m_pending.begin(), m_pending.end(), path); queued != m_pending.end())
+            m_pending.erase(queued);
+        m_pending.push_front(path);
+        m_changed.notify_all();
+    }
+    while (!m_changed.wait_for(lock, std::chrono::milliseconds(50), ready)) {
+        if (whileWaiting) {
+            lock.unlock();
+            whileWaiting(); // may throw to abandon the command: the worker finishes on its own
+            lock.lock();
+        }
+    }
     auto it = m_done.find(path);
-    if (it == m_done.end())
-        return nullptr;
     Opened opened = std::move(it->second);
     m_done.erase(it);
     lock.unlock();
-    // A file changed since it was read is opened again, as the run would have seen it.
-    if (!opened.workbook || !(opened.stamp == stampOf(path)))
-        return nullptr;
+    if (!(opened.stamp == stampOf(path)))
+        return openHtmlWorkbook(path); // the file changed while it was read: read it as it is now
+    if (!opened.workbook)
+        throw OpenFailure(opened.failure);
     return opened.workbook;
 }
 
@@ -87,8 +101,12 @@ void OpenAhead::work()
         opened.stamp = stampOf(path);
         try {
             opened.workbook = openHtmlWorkbook(path);
+        } catch (const OpenFailure &failure) {
+            opened.failure = failure.what();
+        } catch (const std::bad_alloc &) {
+            opened.failure = "not enough memory";
         } catch (...) {
-            opened.workbook = nullptr; // the run meets the failure when it opens the file itself
+            opened.failure = "the file could not be read";
         }
 
         lock.lock();

@@ -1,9 +1,9 @@
 #pragma once
-// Opening the next files of a run on a second core while the current one is copied. The host
-// says which paths the run will open next; a worker opens them into workbooks. When the run then
-// opens a path, a workbook opened ahead is taken if the file has not changed since; otherwise the
-// path is opened as usual. Opened-ahead failures are not kept: the run opens such a file itself
-// and meets the failure there, so reports do not change.
+// Opening files on a second core. The host says which paths the run will open next; a worker
+// opens them into workbooks while the current one is copied. When the run then opens a path,
+// a workbook opened ahead is taken if the file has not changed since; otherwise the worker opens
+// it at once, while the window is kept alive. Failures come out as they would from opening the
+// file directly.
 
 #include "spreadsheet/workbook_model.h"
 
@@ -17,24 +17,28 @@
 #include <mutex>
 #include <thread>
 #include <deque>
+#include <functional>
+#include <string>
 
 namespace spreadsheet {
 
 class OpenAhead
 {
 public:
-    // Keeps at most `depth` files opened ahead.
-    explicit OpenAhead(int depth = 2);
+    // Keeps at most `depth` files opened ahead, the one the run opens now included.
+    explicit OpenAhead(int depth = 3);
     ~OpenAhead();
     OpenAhead(const OpenAhead &) = delete;
     OpenAhead &operator=(const OpenAhead &) = delete;
 
-    // The paths the run will open next, nearest first. Work for other paths is dropped.
+    // The paths the run will open next, nearest first: the one it opens now, then those after.
+    // Work for other paths is dropped.
     void expect(const QStringList &paths);
 
-    // The workbook opened ahead for `path`, when there is one and the file is unchanged; waits
-    // when that very file is being opened right now. Nothing otherwise.
-    std::shared_ptr<WorkbookModel> take(const QString &path);
+    // Opens `path` on the worker now, taking a workbook opened ahead when there is one, and
+    // calls `whileWaiting` about every 50 ms until it is done, so that a window stays alive
+    // during a long open. Throws OpenFailure as openHtmlWorkbook does.
+    std::shared_ptr<WorkbookModel> open(const QString &path, const std::function<void()> &whileWaiting);
 
     // Returns once nothing is waiting to be opened or being opened.
     void waitUntilIdle();
@@ -52,6 +56,7 @@ private:
     {
         std::shared_ptr<WorkbookModel> workbook; // null when opening failed
         Stamp stamp;
+        std::string failure; // why opening failed
     };
     static Stamp stampOf(const QString &path);
     void work();

@@ -1,4 +1,5 @@
 #include "spreadsheet/open_ahead.h"
+#include "spreadsheet/html_opener.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,40 +23,58 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(OpenAheadTest, ExpectedFilesAreTakenOnceOpened)
+QString firstCell(const std::shared_ptr<WorkbookModel> &book) { return book->sheet(0)->cell(0, 0).text; }
+
+TEST_F(OpenAheadTest, ExpectedFilesAreOpenedAheadAndUnexpectedOnesAtOnce)
 {
     const QString a = write("a.htm", "<p>first</p>");
     const QString b = write("b.htm", "<p>second</p>");
-    OpenAhead ahead(2);
+    OpenAhead ahead(3);
     ahead.expect({a, b});
     ahead.waitUntilIdle();
-    const auto first = ahead.take(a);
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->sheet(0)->cell(0, 0).text, "first");
-    EXPECT_FALSE(ahead.take(a)); // taken once
-    const auto second = ahead.take(b);
-    ASSERT_TRUE(second);
-    EXPECT_EQ(second->sheet(0)->name(), "b");
-    EXPECT_FALSE(ahead.take(write("c.htm", "<p>never expected</p>")));
+    // Both were opened ahead and are taken as they were read...
+    EXPECT_EQ(firstCell(ahead.open(a, nullptr)), "first");
+    EXPECT_EQ(ahead.open(b, nullptr)->sheet(0)->name(), "b");
+    // ...and a path nobody announced is opened on the spot.
+    EXPECT_EQ(firstCell(ahead.open(write("c.htm", "<p>never expected</p>"), nullptr)), "never expected");
 }
 
-TEST_F(OpenAheadTest, ChangedMissingOrDroppedFilesAreOpenedByTheRunItself)
+TEST_F(OpenAheadTest, ChangedFilesAreReadAgainAndFailuresComeOut)
 {
     const QString a = write("a.htm", "<p>old</p>");
     const QString gone = dir.filePath("gone.htm");
-    OpenAhead ahead(2);
+    OpenAhead ahead(3);
     ahead.expect({a, gone});
     ahead.waitUntilIdle();
-    EXPECT_FALSE(ahead.take(gone)); // its open failed: the run meets the failure itself
     write("a.htm", "<p>new and longer</p>"); // another size: the file changed since it was read
-    EXPECT_FALSE(ahead.take(a));
+    EXPECT_EQ(firstCell(ahead.open(a, nullptr)), "new and longer");
+    try {
+        ahead.open(gone, nullptr);
+        FAIL() << "a missing file opened";
+    } catch (const OpenFailure &failure) {
+        EXPECT_STREQ(failure.what(), "the file does not exist");
+    }
+}
 
-    const QString b = write("b.htm", "<p>b</p>");
-    ahead.expect({b});
-    ahead.expect({a}); // the run's list changed: b is no longer wanted
-    ahead.waitUntilIdle();
-    EXPECT_FALSE(ahead.take(b));
-    EXPECT_TRUE(ahead.take(a));
+TEST_F(OpenAheadTest, WaitingKeepsCallingBackAndCanBeAbandoned)
+{
+    QByteArray big = "<table>";
+    for (int i = 0; i < 200000; ++i)
+        big += "<tr><td>" + QByteArray::number(i) + "</td></tr>";
+    const QString path = write("big.htm", big + "</table>");
+    OpenAhead ahead(3);
+    int calls = 0;
+    struct Abandon
+    {
+    };
+    EXPECT_THROW(ahead.open(path, [&] {
+        if (++calls == 1)
+            throw Abandon();
+    }),
+                 Abandon);
+    EXPECT_EQ(calls, 1);
+    const auto book = ahead.open(path, [&] { ++calls; });
+    EXPECT_EQ(book->sheet(0)->cell(199999, 0).number, 199999);
 }
 
 } // namespace

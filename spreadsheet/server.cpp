@@ -19,6 +19,7 @@ platform::ApplicationHandle SpreadsheetServer::createObject(const QString &class
     auto instance = std::make_shared<Instance>(m_presenter, m_openAhead);
     instance->version = defaultVersion;
     instance->sheetsInNewWorkbook = defaultSheetsInNewWorkbook;
+    instance->whileWaiting = whileWaiting;
     std::erase_if(m_instances, [](const std::weak_ptr<Instance> &w) { return w.expired(); });
     m_instances.push_back(instance);
     return makeApplicationHandle(std::move(instance));

@@ -30,6 +30,9 @@ public:
     void setOpenAhead(std::shared_ptr<OpenAhead> openAhead) { m_openAhead = std::move(openAhead); }
     const std::shared_ptr<OpenAhead> &openAhead() const { return m_openAhead; }
 
+    // What instances do while they wait for another core; see Instance::whileWaiting.
+    std::function<void()> whileWaiting;
+
     // The instances created so far that still exist (for hosts and tests).
     std::vector<std::shared_ptr<Instance>> liveInstances() const;
 
