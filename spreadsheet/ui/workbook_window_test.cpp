@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -137,6 +138,32 @@ TEST_F(WorkbookWindowTest, LinksOpenOnlyOnTheUsersClick)
     const QRect link = grid->visualRect(grid->model()->index(0, 0));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, link.center());
     EXPECT_EQ(opened, QStringList{"https://example.org/x"});
+}
+
+TEST_F(WorkbookWindowTest, OpeningInTheDesktopsApplicationHandsOverACopyOrSaysWhyNot)
+{
+    write("a.htm", "<p>x</p>");
+    WorkbookWindow *window = runImport();
+    ASSERT_TRUE(window);
+    QList<QUrl> handed;
+    QStringList told;
+    window->tell = [&](const QString &, const QString &text) { told << text; };
+    window->openUrl = [&](const QUrl &url) {
+        handed << url;
+        return true;
+    };
+    window->openInSpreadsheetApplication();
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_TRUE(handed[0].toLocalFile().endsWith(".xlsx"));
+    EXPECT_EQ(testing_fakes::readXlsxIndependently(handed[0].toLocalFile())["sheets"][0]["cells"]["A1"]["text"].toString(), "x");
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_FALSE(window->isSaved()); // a copy handed over is not the user's saved workbook
+
+    window->openUrl = [](const QUrl &) { return false; };
+    window->openInSpreadsheetApplication();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith("This desktop has no application for .xlsx files."));
+    QDir(QFileInfo(handed[0].toLocalFile()).absolutePath()).removeRecursively();
 }
 
 TEST_F(WorkbookWindowTest, ManyRowsShowWithoutAWidgetPerCell)
