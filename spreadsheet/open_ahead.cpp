@@ -57,22 +57,27 @@ void OpenAhead::waitUntilIdle()
 std::shared_ptr<WorkbookModel> OpenAhead::open(const QString &path, const std::function<void()> &whileWaiting)
 {
     std::unique_lock lock(m_mutex);
-    const auto ready = [&] { return m_opening != path && m_done.count(path); };
     if (auto it = m_done.find(path); it != m_done.end() && !(it->second.stamp == stampOf(path)))
         m_done.erase(it); // read before the file changed
-    if (!ready() && m_opening != path) {
-        // Not opened ahead: it goes first in the worker's queue.
+    const auto ready = [&] { return m_opening != path && m_done.count(path); };
+    // Not opened ahead: it goes first in the worker's queue. Checked again after every wait,
+    // since a command run meanwhile (from a yield) may have announced other files.
+    const auto ensureQueued = [&] {
+        if (ready() || m_opening == path)
+            return;
         if (const auto queued = std::find(m_pending.begin(), m_pending.end(), path); queued != m_pending.end())
             m_pending.erase(queued);
         m_pending.push_front(path);
         m_changed.notify_all();
-    }
+    };
+    ensureQueued();
     while (!m_changed.wait_for(lock, std::chrono::milliseconds(50), ready)) {
         if (whileWaiting) {
             lock.unlock();
             whileWaiting(); // may throw to abandon the command: the worker finishes on its own
             lock.lock();
         }
+        ensureQueued();
     }
     auto it = m_done.find(path);
     Opened opened = std::move(it->second);

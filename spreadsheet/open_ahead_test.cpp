@@ -75,6 +75,11 @@ TEST_F(OpenAheadTest, WaitingKeepsCallingBackAndCanBeAbandoned)
     EXPECT_EQ(calls, 1);
     const auto book = ahead.open(path, [&] { ++calls; });
     EXPECT_EQ(book->sheet(0)->cell(199999, 0).number, 199999);
+
+    // A command run during the wait announces other files; the file waited for still comes.
+    const QString other = write("other.htm", "<p>other</p>");
+    const auto again = ahead.open(path, [&] { ahead.expect({other}); });
+    EXPECT_EQ(again->sheet(0)->cell(0, 0).number, 0);
 }
 
 } // namespace
