@@ -57,11 +57,18 @@ void TextBuilder::startRun(const RunStyle &style, const QString &link)
 void TextBuilder::appendText(QStringView raw, const RunStyle &style, const QString &link)
 {
     bool styled = false;
-    for (QChar c : raw) {
-        if (isCollapsible(c)) {
+    qsizetype i = 0;
+    const qsizetype n = raw.size();
+    while (i < n) {
+        if (isCollapsible(raw[i])) {
             m_pendingSpace = m_lineHasText;
+            ++i;
             continue;
         }
+        // A run of visible characters is appended in one piece.
+        qsizetype end = i + 1;
+        while (end < n && !isCollapsible(raw[end]))
+            ++end;
         if (!styled) {
             startRun(style, link);
             styled = true;
@@ -69,8 +76,9 @@ void TextBuilder::appendText(QStringView raw, const RunStyle &style, const QStri
         if (m_pendingSpace)
             m_text.append(u' ');
         m_pendingSpace = false;
-        m_text.append(c);
+        m_text.append(raw.mid(i, end - i));
         m_lineHasText = true;
+        i = end;
     }
 }
 
