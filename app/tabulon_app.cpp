@@ -18,7 +18,7 @@ int runTabulon(QApplication &application)
     platform::DialogErrorReporter reporter(dialogs);
     const auto settings = platform::makeIniSettingsStore();
     spreadsheet::SpreadsheetServer server(std::make_shared<spreadsheet::WindowPresenter>());
-    const auto openAhead = std::make_shared<spreadsheet::OpenAhead>(3);
+    const auto openAhead = std::make_shared<spreadsheet::OpenAhead>();
     server.setOpenAhead(openAhead);
     platform::QtEventLoop loop;
     const Services services{dialogs, reporter, *settings, server, loop, platform::realFileSystem(),

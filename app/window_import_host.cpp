@@ -14,7 +14,7 @@ QString WindowImportHost::listText(long position)
     // The run opens entry i now; the entries after it, as they stand now, may be opened meanwhile.
     if (m_expectOpens) {
         QStringList next;
-        for (long p = position; p <= std::min(position + 2, m_form.ListView1->Count()); ++p)
+        for (long p = position; p <= std::min(position + 3, m_form.ListView1->Count()); ++p)
             next << m_form.ListView1->Text(p);
         m_expectOpens(next);
     }

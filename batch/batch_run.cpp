@@ -44,7 +44,7 @@ int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, b
 
     auto presenter = std::make_shared<SavingPresenter>(options->output, err);
     spreadsheet::SpreadsheetServer server(presenter);
-    auto openAhead = std::make_shared<spreadsheet::OpenAhead>(3);
+    auto openAhead = std::make_shared<spreadsheet::OpenAhead>();
     server.setOpenAhead(openAhead);
     ConsoleHost host(files, options->oneSheet, options->topToBottom, err, progressOnTerminal,
                      [&](const QStringList &next) { openAhead->expect(next); });

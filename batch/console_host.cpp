@@ -33,7 +33,7 @@ QString ConsoleHost::listText(long position)
         throw platform::RuntimeFailure(QStringLiteral("Index out of bounds"));
     // The run opens entry i now; the entries after it may be opened meanwhile.
     if (m_expectOpens)
-        m_expectOpens(m_files.mid(position - 1, 3));
+        m_expectOpens(m_files.mid(position - 1, 4));
     return m_files[position - 1];
 }
 

@@ -61,7 +61,7 @@ int main(int argc, char **argv)
         host.list.push_back(file.fileName());
     }
     spreadsheet::SpreadsheetServer server(std::make_shared<QuietPresenter>());
-    auto openAhead = std::make_shared<spreadsheet::OpenAhead>(3);
+    auto openAhead = std::make_shared<spreadsheet::OpenAhead>();
     server.setOpenAhead(openAhead);
     server.whileWaiting = [&] { host.mark(); };
     testing_fakes::ScriptedDialogs dialogs;

@@ -8,7 +8,12 @@
 
 namespace spreadsheet {
 
-OpenAhead::OpenAhead(int depth) : m_depth(depth), m_worker([this] { work(); }) {}
+OpenAhead::OpenAhead(int depth) : m_depth(depth)
+{
+    const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < workers; ++i)
+        m_workers.emplace_back([this] { work(); });
+}
 
 OpenAhead::~OpenAhead()
 {
@@ -18,7 +23,8 @@ OpenAhead::~OpenAhead()
         m_pending.clear();
     }
     m_changed.notify_all();
-    m_worker.join();
+    for (std::thread &worker : m_workers)
+        worker.join();
 }
 
 OpenAhead::Stamp OpenAhead::stampOf(const QString &path)
@@ -40,7 +46,7 @@ void OpenAhead::expect(const QStringList &paths)
                 it = m_done.erase(it);
         }
         for (const QString &path : wanted) {
-            if (!path.isEmpty() && !m_done.count(path) && path != m_opening
+            if (!path.isEmpty() && !m_done.count(path) && !m_opening.count(path)
                 && std::find(m_pending.begin(), m_pending.end(), path) == m_pending.end())
                 m_pending.push_back(path);
         }
@@ -51,7 +57,7 @@ void OpenAhead::expect(const QStringList &paths)
 void OpenAhead::waitUntilIdle()
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_pending.empty() && m_opening.isEmpty(); });
+    m_changed.wait(lock, [&] { return m_pending.empty() && m_opening.empty(); });
 }
 
 std::shared_ptr<WorkbookModel> OpenAhead::open(const QString &path, const std::function<void()> &whileWaiting)
@@ -59,11 +65,11 @@ std::shared_ptr<WorkbookModel> OpenAhead::open(const QString &path, const std::f
     std::unique_lock lock(m_mutex);
     if (auto it = m_done.find(path); it != m_done.end() && !(it->second.stamp == stampOf(path)))
         m_done.erase(it); // read before the file changed
-    const auto ready = [&] { return m_opening != path && m_done.count(path); };
+    const auto ready = [&] { return !m_opening.count(path) && m_done.count(path); };
     // Not opened ahead: it goes first in the worker's queue. Checked again after every wait,
     // since a command run meanwhile (from a yield) may have announced other files.
     const auto ensureQueued = [&] {
-        if (ready() || m_opening == path)
+        if (ready() || m_opening.count(path))
             return;
         if (const auto queued = std::find(m_pending.begin(), m_pending.end(), path); queued != m_pending.end())
             m_pending.erase(queued);
@@ -99,7 +105,7 @@ void OpenAhead::work()
             return;
         const QString path = m_pending.front();
         m_pending.pop_front();
-        m_opening = path;
+        m_opening.insert(path);
         lock.unlock();
 
         Opened opened;
@@ -115,7 +121,7 @@ void OpenAhead::work()
         }
 
         lock.lock();
-        m_opening.clear();
+        m_opening.erase(path);
         m_done[path] = std::move(opened);
         m_changed.notify_all();
     }

@@ -17,6 +17,8 @@
 #include <mutex>
 #include <thread>
 #include <deque>
+#include <set>
+#include <vector>
 #include <functional>
 #include <string>
 
@@ -25,8 +27,9 @@ namespace spreadsheet {
 class OpenAhead
 {
 public:
-    // Keeps at most `depth` files opened ahead, the one the run opens now included.
-    explicit OpenAhead(int depth = 3);
+    // Keeps at most `depth` files opened ahead, the one the run opens now included, with one
+    // worker per core (at least one).
+    explicit OpenAhead(int depth = 4);
     ~OpenAhead();
     OpenAhead(const OpenAhead &) = delete;
     OpenAhead &operator=(const OpenAhead &) = delete;
@@ -66,9 +69,9 @@ private:
     std::condition_variable m_changed;
     std::deque<QString> m_pending;
     std::map<QString, Opened> m_done;
-    QString m_opening; // the path the worker is opening now
+    std::set<QString> m_opening; // the paths the workers are opening now
     bool m_stop = false;
-    std::thread m_worker;
+    std::vector<std::thread> m_workers;
 };
 
 } // namespace spreadsheet
