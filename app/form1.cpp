@@ -375,10 +375,14 @@ void Form1::PushButton4_Click()
 void Form1::PushButton7_Click()
 {
     platform::GuardedProcedure g(m_services.reporter, kPushButton7);
-    g.step(100, [&] {
-        folders::LoadSampleFiles({*ListView1, m_services.settings, m_windowLoop, m_services.dialogs,
-                                  m_services.programFolder, m_services.openFolder});
-    });
+    try {
+        g.step(100, [&] {
+            folders::LoadSampleFiles({*ListView1, m_services.settings, m_windowLoop, m_services.dialogs,
+                                      m_services.programFolder, m_services.openFolder});
+        });
+    } catch (const platform::Abandoned &) {
+        // The window closed while the list was decoded: the command ends here.
+    }
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)

@@ -284,4 +284,19 @@ TEST_F(Form1Test, StartButtonImportsTheListAndClosingAbandonsARun)
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+TEST_F(Form1Test, ClosingTheWindowDuringTheSampleCommandEndsIt)
+{
+    QFile sample(program.filePath("Samples/a.htm"));
+    ASSERT_TRUE(sample.open(QIODevice::WriteOnly));
+    sample.close();
+    Form1 &f = form();
+    ASSERT_TRUE(f.Form_Load());
+    f.show();
+    loop.onYield = [&] { f.close(); };
+    f.PushButton7->click(); // decoding yields; the window closes at the first yield
+    EXPECT_EQ(f.ListView1->Count(), 0);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(reporter.reports.empty());
+}
+
 } // namespace
