@@ -4,6 +4,7 @@
 #include "platform/memory.h"
 #include "spreadsheet/html_sheet_builder.h"
 #include "spreadsheet/nesting_limit.h"
+#include "spreadsheet/parse_arena.h"
 #include "spreadsheet/sheet_names.h"
 #include "spreadsheet/text_decoding.h"
 #include "spreadsheet/web_page_set.h"
@@ -36,11 +37,6 @@ void checkMemoryFor(qint64 fileBytes)
                               .toStdString());
 }
 
-struct GumboOutputDeleter
-{
-    void operator()(GumboOutput *output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
-};
-
 QByteArray readFile(const QString &path)
 {
     const QFileInfo info(path);
@@ -68,8 +64,13 @@ QByteArray readFile(const QString &path)
 void buildSheet(const QByteArray &utf8, SheetModel &sheet)
 {
     const QByteArray limited = limitNesting(utf8);
-    const std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
-        gumbo_parse_with_options(&kGumboDefaultOptions, limited.constData(), size_t(limited.size())));
+    // The tree lives in the arena and goes with it; it is not freed node by node.
+    ParseArena arena;
+    GumboOptions options = kGumboDefaultOptions;
+    options.allocator = &ParseArena::allocateFor;
+    options.deallocator = &ParseArena::release;
+    options.userdata = &arena;
+    const GumboOutput *output = gumbo_parse_with_options(&options, limited.constData(), size_t(limited.size()));
     if (!output)
         throw OpenFailure("the HTML parser failed");
     buildSheetFromHtml(output->document, sheet);
