@@ -34,21 +34,32 @@ FormatTable &table()
 
 FormatId internFormat(const CellFormat &format)
 {
+    // Cells come in long runs of one format: the last answer of this thread is tried first.
+    thread_local CellFormat lastFormat;
+    thread_local FormatId lastId = kDefaultFormat;
+    if (format == lastFormat)
+        return lastId;
     FormatTable &t = table();
     {
         std::shared_lock lock(t.mutex);
         auto it = t.ids.constFind(format);
-        if (it != t.ids.cend())
-            return it.value();
+        if (it != t.ids.cend()) {
+            lastFormat = format;
+            return lastId = it.value();
+        }
     }
     std::unique_lock lock(t.mutex);
     auto it = t.ids.constFind(format);
-    if (it != t.ids.cend())
-        return it.value();
-    const auto id = FormatId(t.formats.size());
-    t.formats.push_back(format);
-    t.ids.insert(format, id);
-    return id;
+    FormatId id;
+    if (it != t.ids.cend()) {
+        id = it.value();
+    } else {
+        id = FormatId(t.formats.size());
+        t.formats.push_back(format);
+        t.ids.insert(format, id);
+    }
+    lastFormat = format;
+    return lastId = id;
 }
 
 CellFormat formatOf(FormatId id)

@@ -157,6 +157,8 @@ private:
     Declarations declarationsOf(const GumboNode *element) const
     {
         Declarations d;
+        if (element->v.element.attributes.length == 0)
+            return d;
         const QString classes = attribute(element, "class");
         if (!classes.isEmpty() && !m_classRules.isEmpty()) {
             for (const QString &c : classes.split(u' ', Qt::SkipEmptyParts)) {
@@ -185,6 +187,8 @@ private:
         default:
             break;
         }
+        if (element->v.element.attributes.length == 0)
+            return false;
         if (hasAttribute(element, "hidden"))
             return true;
         const QString display = declarationsOf(element).value(QStringLiteral("display"));
@@ -251,6 +255,8 @@ private:
     BoxFormat boxFormatOf(const GumboNode *e) const
     {
         BoxFormat box;
+        if (e->v.element.attributes.length == 0)
+            return box;
         const Declarations d = declarationsOf(e);
         for (const char *property : {"background-color", "background"}) {
             if (box.fill)

@@ -49,9 +49,9 @@ RunStyle SharedStyle::common() const
 
 void TextBuilder::startRun(const RunStyle &style, const QString &link)
 {
-    m_styles.back().add(style);
-    if (!link.isEmpty() && m_links.back().isEmpty())
-        m_links.back() = link;
+    m_current.style.add(style);
+    if (!link.isEmpty() && m_current.link.isEmpty())
+        m_current.link = link;
 }
 
 void TextBuilder::appendText(QStringView raw, const RunStyle &style, const QString &link)
@@ -115,9 +115,8 @@ void TextBuilder::blockBoundary()
 void TextBuilder::lineBreak()
 {
     m_text.append(u'\n');
-    m_lineStarts.push_back(m_text.size());
-    m_styles.emplace_back();
-    m_links.emplace_back();
+    m_finished.push_back(std::move(m_current));
+    m_current = LineInfo{m_text.size(), SharedStyle(), QString()};
     m_lineHasText = false;
     m_pendingSpace = false;
 }
@@ -125,10 +124,13 @@ void TextBuilder::lineBreak()
 std::vector<TextBuilder::Line> TextBuilder::takeLines()
 {
     std::vector<Line> lines;
-    for (size_t i = 0; i < m_lineStarts.size(); ++i) {
-        const qsizetype start = m_lineStarts[i];
-        const qsizetype end = i + 1 < m_lineStarts.size() ? m_lineStarts[i + 1] - 1 : m_text.size();
-        lines.push_back({m_text.mid(start, end - start), m_styles[i], m_links[i]});
+    lines.reserve(m_finished.size() + 1);
+    for (size_t i = 0; i <= m_finished.size(); ++i) {
+        const LineInfo &line = i < m_finished.size() ? m_finished[i] : m_current;
+        const qsizetype end = i + 1 < m_finished.size() ? m_finished[i + 1].start - 1
+                            : i + 1 == m_finished.size() ? m_current.start - 1
+                                                         : m_text.size();
+        lines.push_back({m_text.mid(line.start, end - line.start), line.style, line.link});
     }
     while (!lines.empty() && lines.back().text.isEmpty())
         lines.pop_back();
@@ -138,6 +140,11 @@ std::vector<TextBuilder::Line> TextBuilder::takeLines()
 
 TextBuilder::Line TextBuilder::takeAll()
 {
+    if (m_finished.empty()) { // one line, the usual case: no copies
+        Line all{std::move(m_text), m_current.style, std::move(m_current.link)};
+        *this = TextBuilder();
+        return all;
+    }
     Line all;
     const std::vector<Line> lines = takeLines();
     for (size_t i = 0; i < lines.size(); ++i) {

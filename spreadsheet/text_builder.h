@@ -64,10 +64,16 @@ public:
 private:
     void startRun(const RunStyle &style, const QString &link);
 
+    struct LineInfo
+    {
+        qsizetype start = 0;
+        SharedStyle style;
+        QString link;
+    };
+
     QString m_text;
-    std::vector<qsizetype> m_lineStarts{0};
-    std::vector<SharedStyle> m_styles{SharedStyle()};
-    std::vector<QString> m_links{QString()};
+    LineInfo m_current;               // the line being built
+    std::vector<LineInfo> m_finished; // the lines before it; most cells have none
     bool m_lineHasText = false;
     bool m_pendingSpace = false;
 };
