@@ -19,17 +19,25 @@ namespace {
 class TimedHost : public testing_fakes::FakeHost
 {
 public:
-    void yieldToEvents() override { mark(); }
-    void mark()
+    void yieldToEvents() override { mark("a yield of the run"); }
+    void mark(const char *where)
     {
         const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
+        if (now - last > longest) {
+            longest = now - last;
+            longestFrom = lastWhere;
+            longestTo = where;
+        }
         last = now;
+        lastWhere = where;
         ++yields;
     }
     QElapsedTimer clock;
     qint64 last = 0;
     qint64 longest = 0;
+    const char *lastWhere = "the start";
+    const char *longestFrom = "";
+    const char *longestTo = "";
 };
 
 class QuietPresenter : public spreadsheet::Presenter
@@ -63,15 +71,16 @@ int main(int argc, char **argv)
     spreadsheet::SpreadsheetServer server(std::make_shared<QuietPresenter>());
     auto openAhead = std::make_shared<spreadsheet::OpenAhead>();
     server.setOpenAhead(openAhead);
-    server.whileWaiting = [&] { host.mark(); };
+    server.whileWaiting = [&] { host.mark("a yield while waiting"); };
     testing_fakes::ScriptedDialogs dialogs;
     testing_fakes::RecordingReporter reporter;
 
     host.clock.start();
     import::PushButton2_Click({host, dialogs, reporter, server});
-    host.mark();
+    host.mark("the end");
     std::printf("%d files of %d rows (%.1f MB) imported in %.2f s with %d yields; longest stretch without a "
-                "yield: %.0f ms\n",
-                files, rows, bytes / 1048576.0, host.clock.nsecsElapsed() / 1e9, host.yields, host.longest / 1e6);
+                "yield: %.0f ms, from %s to %s\n",
+                files, rows, bytes / 1048576.0, host.clock.nsecsElapsed() / 1e9, host.yields, host.longest / 1e6,
+                host.longestFrom, host.longestTo);
     return reporter.reports.empty() ? 0 : 1;
 }

@@ -4,7 +4,11 @@
 
 namespace spreadsheet {
 
-Block copyBlock(const SheetModel &sheet, const CellRect &area)
+namespace {
+constexpr std::int32_t kRowsBetweenProgress = 4096;
+}
+
+Block copyBlock(const SheetModel &sheet, const CellRect &area, const RowProgress &progress)
 {
     Block block;
     block.rowCount = area.rowCount();
@@ -13,6 +17,8 @@ Block copyBlock(const SheetModel &sheet, const CellRect &area)
     if (lastStored >= area.top)
         block.rows.reserve(size_t(lastStored - area.top + 1));
     for (std::int32_t row = area.top; row <= lastStored; ++row) {
+        if (progress && (row - area.top) % kRowsBetweenProgress == kRowsBetweenProgress - 1)
+            progress();
         const auto &source = sheet.storedRow(row);
         const auto end = std::min<std::int64_t>(area.right + 1, std::int64_t(source.size()));
         auto &target = block.rows.emplace_back();
@@ -45,10 +51,13 @@ bool blockFits(const Block &block, std::int32_t row, std::int32_t column)
         && std::int64_t(column) + block.columnCount <= kMaxColumns;
 }
 
-void pasteBlock(SheetModel &sheet, const Block &block, std::int32_t row, std::int32_t column)
+void pasteBlock(SheetModel &sheet, const Block &block, std::int32_t row, std::int32_t column,
+                const RowProgress &progress)
 {
     sheet.clear({row, column, row + block.rowCount - 1, column + block.columnCount - 1});
     for (size_t r = 0; r < block.rows.size(); ++r) {
+        if (progress && r % kRowsBetweenProgress == kRowsBetweenProgress - 1)
+            progress();
         const auto &cells = block.rows[r];
         for (size_t c = 0; c < cells.size(); ++c) {
             if (cells[c].isUsed())

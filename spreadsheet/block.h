@@ -5,6 +5,7 @@
 
 #include "spreadsheet/sheet_model.h"
 
+#include <functional>
 #include <vector>
 
 namespace spreadsheet {
@@ -19,13 +20,18 @@ struct Block
     std::map<std::int32_t, double> columnWidths;
 };
 
-Block copyBlock(const SheetModel &sheet, const CellRect &area);
+// Called every few thousand rows while a large block is copied or pasted, so that a window can
+// stay alive; may throw to abandon the work.
+using RowProgress = std::function<void()>;
+
+Block copyBlock(const SheetModel &sheet, const CellRect &area, const RowProgress &progress = nullptr);
 
 // Whether `block` fits when its top-left cell goes to (row, column).
 bool blockFits(const Block &block, std::int32_t row, std::int32_t column);
 
 // Puts `block` at (row, column), replacing whatever the covered area held. The caller checks
 // blockFits first.
-void pasteBlock(SheetModel &sheet, const Block &block, std::int32_t row, std::int32_t column);
+void pasteBlock(SheetModel &sheet, const Block &block, std::int32_t row, std::int32_t column,
+                const RowProgress &progress = nullptr);
 
 } // namespace spreadsheet

@@ -1,6 +1,16 @@
 #include "spreadsheet/clipboard.h"
 
+#include "spreadsheet/disposer.h"
+
+#include <utility>
+
 namespace spreadsheet {
+
+void Clipboard::set(std::shared_ptr<const Block> block)
+{
+    std::shared_ptr<const Block> old = std::exchange(m_block, std::move(block));
+    releaseInBackground(std::move(old));
+}
 
 Clipboard &Clipboard::instance()
 {

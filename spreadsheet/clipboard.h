@@ -14,7 +14,8 @@ class Clipboard
 public:
     static Clipboard &instance();
 
-    void set(std::shared_ptr<const Block> block) { m_block = std::move(block); }
+    // The block replaced is freed away from the window's thread: a large one takes a while.
+    void set(std::shared_ptr<const Block> block);
     std::shared_ptr<const Block> block() const { return m_block; }
     void clear() { m_block.reset(); }
 

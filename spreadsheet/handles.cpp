@@ -8,6 +8,8 @@
 #include "spreadsheet/references.h"
 #include "spreadsheet/sheet_names.h"
 
+#include <QElapsedTimer>
+
 namespace spreadsheet {
 
 namespace {
@@ -24,6 +26,21 @@ QString outOfRange(long index, long count, const char *what)
         .arg(index)
         .arg(count)
         .arg(QLatin1String(what));
+}
+
+// Progress for long copies and pastes: the instance's waiting hook, at most every 50 ms.
+RowProgress keepAlive(const Instance &instance)
+{
+    if (!instance.whileWaiting)
+        return nullptr;
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    return [hook = instance.whileWaiting, clock] {
+        if (clock->elapsed() >= 50) {
+            hook();
+            clock->restart();
+        }
+    };
 }
 
 // The state a handle into a workbook depends on, checked on every call.
@@ -76,7 +93,8 @@ public:
     void Copy() override
     {
         check("Copy");
-        Clipboard::instance().set(std::make_shared<const Block>(copyBlock(*m_ref.sheet, m_area)));
+        Clipboard::instance().set(
+            std::make_shared<const Block>(copyBlock(*m_ref.sheet, m_area, keepAlive(*m_ref.instance))));
     }
     void Select() override
     {
@@ -236,7 +254,7 @@ private:
                                      .arg(row + 1)
                                      .arg(kMaxRows)
                                      .arg(columnLetters(kMaxColumns - 1)));
-        pasteBlock(*m_ref.sheet, *block, row, column);
+        pasteBlock(*m_ref.sheet, *block, row, column, keepAlive(*m_ref.instance));
     }
     void requireCells(const char *member, bool isMethod = false) const
     {

@@ -2,6 +2,7 @@
 
 #include "platform/file_system.h"
 #include "platform/memory.h"
+#include "spreadsheet/disposer.h"
 #include "spreadsheet/html_sheet_builder.h"
 #include "spreadsheet/nesting_limit.h"
 #include "spreadsheet/parse_arena.h"
@@ -81,7 +82,7 @@ std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteAr
                                               const std::vector<ListedSheet> &listed)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    auto workbook = std::make_shared<WorkbookModel>(QFileInfo(path).fileName());
+    auto workbook = freedInBackground(std::make_unique<WorkbookModel>(QFileInfo(path).fileName()));
     for (const ListedSheet &entry : listed) {
         const QString source = resolveSheetSource(folder, entry.source);
         if (source.isEmpty())
@@ -119,7 +120,7 @@ std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteAr
 
 std::shared_ptr<WorkbookModel> workbookFromUtf8(const QByteArray &utf8, const QString &fileName)
 {
-    auto workbook = std::make_shared<WorkbookModel>(fileName);
+    auto workbook = freedInBackground(std::make_unique<WorkbookModel>(fileName));
     auto sheet = workbook->insertSheet(0, sheetNameFrom(QFileInfo(fileName).completeBaseName(), QStringLiteral("Sheet1")));
     buildSheet(utf8, *sheet);
     workbook->activate(0);

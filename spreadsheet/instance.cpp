@@ -1,5 +1,7 @@
 #include "spreadsheet/instance.h"
 
+#include "spreadsheet/disposer.h"
+
 namespace spreadsheet {
 
 void Instance::quit()
@@ -19,7 +21,7 @@ void Instance::setVisible(bool visible)
 
 std::shared_ptr<WorkbookModel> Instance::addWorkbook()
 {
-    auto workbook = std::make_shared<WorkbookModel>(WorkbookModel::nextBookName());
+    auto workbook = freedInBackground(std::make_unique<WorkbookModel>(WorkbookModel::nextBookName()));
     for (int i = 0; i < sheetsInNewWorkbook; ++i)
         workbook->insertSheet(i, workbook->freeDefaultSheetName());
     workbook->activate(0);
