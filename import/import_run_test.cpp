@@ -267,6 +267,30 @@ TEST_F(ImportRunTest, AnEntryThatCannotBeReadDoesNotImportThePreviousFileAgain)
     EXPECT_EQ(result()->sheet(0)->usedArea(), (CellRect{0, 0, 0, 0})); // a.htm once, nothing else
 }
 
+TEST_F(ImportRunTest, BlocksPastTheLastRowAreRefusedAndLaterBlocksThatFitAreKept)
+{
+    // Two sources of 600,000 rows cannot both stand in one sheet of 1,048,576 rows.
+    host.list = {table("big1.htm", 1, 1), table("big2.htm", 1, 1), table("small.htm", 2, 1)};
+    int opened = 0;
+    faulty.log.afterOpen = [&](const QString &) {
+        if (++opened > 2)
+            return;
+        auto sheet = server.liveInstances().back()->workbooks().back()->sheet(0);
+        for (std::int32_t r = 1; r < 600000; ++r)
+            sheet->setCell(r, 0, Cell::ofNumber(r));
+    };
+    run();
+    ASSERT_EQ(reporter.statements(), std::vector<int>{146});
+    EXPECT_EQ(reporter.reports[0].description,
+              "PasteSpecial method of Worksheet class failed: a block of 600000 rows and 1 columns does not fit at "
+              "A600001: a sheet ends at row 1048576 and column XFD");
+    const SheetModel &sheet = *result()->sheet(0);
+    EXPECT_EQ(sheet.cell(599999, 0), Cell::ofNumber(599999));
+    EXPECT_EQ(sheet.cell(600000, 0), Cell::ofText("small r1c1")); // the block that fits comes next
+    EXPECT_EQ(sheet.cell(600001, 0), Cell::ofText("small r2c1"));
+    EXPECT_EQ(dialogs.texts(), std::vector<QString>{"Done."});
+}
+
 TEST_F(ImportRunTest, RefusedRenameLeavesTheDefaultName)
 {
     host.oneSheet = false;
