@@ -24,8 +24,6 @@ public:
     // The pointer moved over the list while `hit` (0: none) was under it, at screen row `screenY`.
     void pointerMoved(long hit, int screenY);
 
-    bool buttonHeld() const { return m_buttonHeld; }
-    EntryId draggedEntry() const { return m_dragged; }
 
 private:
     FileList &m_list;

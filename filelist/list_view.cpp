@@ -117,7 +117,6 @@ long ListView::positionOf(EntryId id) const
 
 void ListView::setListPointer(ListPointer pointer, const QCursor &custom)
 {
-    m_pointer = pointer;
     if (pointer == ListCustom)
         viewport()->setCursor(custom);
     else

@@ -37,7 +37,6 @@ public:
     // The list's own pointer: the drag picture (99) or the arrow (1).
     enum ListPointer { ListArrow = 1, ListCustom = 99 };
     void setListPointer(ListPointer pointer, const QCursor &custom = QCursor());
-    ListPointer listPointer() const { return m_pointer; }
 
 signals:
     void pressed();
@@ -69,7 +68,6 @@ private:
     QTreeWidgetItem *existingItem(long position) const;
 
     EntryId m_nextEntry = 1;
-    ListPointer m_pointer = ListArrow;
 };
 
 } // namespace filelist

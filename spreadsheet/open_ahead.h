@@ -46,7 +46,6 @@ public:
     // Returns once nothing is waiting to be opened or being opened.
     void waitUntilIdle();
 
-    int depth() const { return m_depth; }
 
 private:
     struct Stamp

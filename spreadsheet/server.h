@@ -28,7 +28,6 @@ public:
 
     // Opens the files a run will open next on another core; hosts that know the list set it.
     void setOpenAhead(std::shared_ptr<OpenAhead> openAhead) { m_openAhead = std::move(openAhead); }
-    const std::shared_ptr<OpenAhead> &openAhead() const { return m_openAhead; }
 
     // What instances do while they wait for another core; see Instance::whileWaiting.
     std::function<void()> whileWaiting;
