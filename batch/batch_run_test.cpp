@@ -1,6 +1,7 @@
 // tabulon-batch on real files, its output read back by an independent reader.
 #include "batch/batch_run.h"
 #include "testing/xlsx_reader.h"
+#include "testing/temp_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,14 +17,7 @@ namespace {
 class BatchRunTest : public ::testing::Test
 {
 protected:
-    void write(const QString &relative, const QByteArray &html)
-    {
-        const QString path = dir.filePath(relative);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(html);
-    }
+    void write(const QString &relative, const QByteArray &html) { testing_fakes::writeFile(dir.path(), relative, html); }
     int run(const QStringList &arguments)
     {
         out.clear();

@@ -1,6 +1,7 @@
 // Each case is a small HTML document and the cells and merged areas its sheet must hold.
 #include "spreadsheet/html_opener.h"
 #include "spreadsheet/references.h"
+#include "testing/temp_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,12 +129,7 @@ class HtmlOpenerTest : public ::testing::Test
 protected:
     std::shared_ptr<WorkbookModel> open(const QByteArray &html, const QString &name = "page.htm")
     {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(html);
-        file.close();
-        return openHtmlWorkbook(path);
+        return openHtmlWorkbook(testing_fakes::writeFile(dir.path(), name, html));
     }
     QTemporaryDir dir;
 };
@@ -276,13 +272,7 @@ TEST_F(HtmlOpenerTest, SheetsTooLargeForASheetAreRefusedClearly)
 class WebPageSetTest : public HtmlOpenerTest
 {
 protected:
-    void writeFile(const QString &relative, const QByteArray &html)
-    {
-        QDir().mkpath(QFileInfo(dir.filePath(relative)).absolutePath());
-        QFile f(dir.filePath(relative));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(html);
-    }
+    void writeFile(const QString &relative, const QByteArray &html) { testing_fakes::writeFile(dir.path(), relative, html); }
     static QByteArray mainFile(const QByteArray &sheets)
     {
         return "<html xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><head>"

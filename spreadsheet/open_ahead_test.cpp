@@ -1,5 +1,6 @@
 #include "spreadsheet/open_ahead.h"
 #include "spreadsheet/html_opener.h"
+#include "testing/temp_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,13 +14,7 @@ namespace {
 class OpenAheadTest : public ::testing::Test
 {
 protected:
-    QString write(const QString &name, const QByteArray &html)
-    {
-        QFile f(dir.filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(html);
-        return f.fileName();
-    }
+    QString write(const QString &name, const QByteArray &html) { return testing_fakes::writeFile(dir.path(), name, html); }
     QTemporaryDir dir;
 };
 

@@ -6,6 +6,7 @@
 #include "testing/fake_import_host.h"
 #include "testing/fakes.h"
 #include "testing/xlsx_reader.h"
+#include "testing/temp_files.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,10 +28,7 @@ class WorkbookWindowTest : public ::testing::Test
 protected:
     void write(const QString &name, const QByteArray &html)
     {
-        QFile f(dir.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(html);
-        host.list.push_back(dir.filePath(name));
+        host.list.push_back(testing_fakes::writeFile(dir.path(), name, html));
     }
     WorkbookWindow *runImport()
     {
