@@ -1,12 +1,12 @@
 #include "app/tabulon_app.h"
 
 #include "app/form1.h"
+#include "platform/desktop.h"
 #include "platform/file_system.h"
 #include "platform/qt_dialogs.h"
 #include "spreadsheet/server.h"
 #include "spreadsheet/ui/workbook_window.h"
 
-#include <QDesktopServices>
 #include <QScreen>
 #include <QUrl>
 
@@ -23,7 +23,7 @@ int runTabulon(QApplication &application)
     platform::QtEventLoop loop;
     const Services services{dialogs, reporter, *settings, server, loop, platform::realFileSystem(),
                             platform::programFolder(),
-                            [](const QString &folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); },
+                            [](const QString &folder) { platform::openInDesktop(QUrl::fromLocalFile(folder)); },
                             [openAhead](const QStringList &next) { openAhead->expect(next); }};
 
     Form1 form(services);

@@ -1,11 +1,12 @@
 #include "spreadsheet/ui/workbook_window.h"
 
+#include "platform/desktop.h"
+
 #include "spreadsheet/ui/number_display.h"
 #include "spreadsheet/ui/sheet_table_model.h"
 #include "spreadsheet/xlsx_saver.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -57,7 +58,7 @@ WorkbookWindow::WorkbookWindow(std::shared_ptr<Instance> instance, QWidget *pare
                                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     };
     tell = [this](const QString &title, const QString &text) { QMessageBox::warning(this, title, text); };
-    openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    openUrl = [](const QUrl &url) { return platform::openInDesktop(url); };
 
     buildMenus();
     const auto book = workbook();
