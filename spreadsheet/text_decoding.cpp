@@ -1,15 +1,12 @@
 #include "spreadsheet/text_decoding.h"
 
-#include <QRegularExpression>
+#include "platform/text_conversion.h"
 
-#include <cerrno>
-#include <iconv.h>
+#include <QRegularExpression>
 
 namespace spreadsheet {
 
 namespace {
-
-const QByteArray kReplacement("\xEF\xBF\xBD");
 
 bool isValidUtf8(const QByteArray &bytes)
 {
@@ -48,37 +45,6 @@ bool isValidUtf8(const QByteArray &bytes)
     return true;
 }
 
-// Converts with iconv; a sequence that does not decode becomes U+FFFD and decoding goes on.
-QByteArray convertWithIconv(const QByteArray &bytes, const char *fromCode, int unitSize)
-{
-    iconv_t cd = iconv_open("UTF-8", fromCode);
-    if (cd == iconv_t(-1))
-        return QByteArray();
-    QByteArray out;
-    out.reserve(bytes.size() + bytes.size() / 2 + 16);
-    char buffer[16384];
-    char *in = const_cast<char *>(bytes.constData());
-    size_t inLeft = size_t(bytes.size());
-    while (inLeft > 0) {
-        char *o = buffer;
-        size_t oLeft = sizeof buffer;
-        const size_t rc = iconv(cd, &in, &inLeft, &o, &oLeft);
-        out.append(buffer, qsizetype(sizeof buffer - oLeft));
-        if (rc != size_t(-1))
-            break;
-        if (errno == E2BIG)
-            continue;
-        // EILSEQ or EINVAL (a truncated sequence at the end): replace one unit and go on.
-        out.append(kReplacement);
-        const size_t skip = std::min<size_t>(size_t(unitSize), inLeft);
-        in += skip;
-        inLeft -= skip;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-    iconv_close(cd);
-    return out;
-}
-
 QByteArray canonicalLabel(QByteArray label)
 {
     label = label.trimmed().toLower();
@@ -110,21 +76,21 @@ QByteArray decodeHtmlToUtf8(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         const QByteArray rest = bytes.mid(3);
-        return isValidUtf8(rest) ? rest : convertWithIconv(rest, "UTF-8", 1);
+        return isValidUtf8(rest) ? rest : platform::convertToUtf8(rest, "UTF-8", 1);
     }
     if (bytes.startsWith("\xFF\xFE"))
-        return convertWithIconv(bytes.mid(2), "UTF-16LE", 2);
+        return platform::convertToUtf8(bytes.mid(2), "UTF-16LE", 2);
     if (bytes.startsWith("\xFE\xFF"))
-        return convertWithIconv(bytes.mid(2), "UTF-16BE", 2);
+        return platform::convertToUtf8(bytes.mid(2), "UTF-16BE", 2);
 
     QByteArray label = canonicalLabel(declaredCharset(bytes));
     if (label.isEmpty())
         label = isValidUtf8(bytes) ? "utf-8" : "windows-1252";
     if (label == "utf-8")
-        return isValidUtf8(bytes) ? bytes : convertWithIconv(bytes, "UTF-8", 1);
-    QByteArray converted = convertWithIconv(bytes, label.constData(), 1);
+        return isValidUtf8(bytes) ? bytes : platform::convertToUtf8(bytes, "UTF-8", 1);
+    QByteArray converted = platform::convertToUtf8(bytes, label.constData(), 1);
     if (converted.isNull()) // a label iconv does not know: fall back as browsers do
-        converted = isValidUtf8(bytes) ? bytes : convertWithIconv(bytes, "WINDOWS-1252", 1);
+        converted = isValidUtf8(bytes) ? bytes : platform::convertToUtf8(bytes, "WINDOWS-1252", 1);
     return converted;
 }
 
