@@ -33,7 +33,9 @@ void appendFolderFiles(const QStringList &folderList, const QString &pattern, pl
             QString path;
             run(128, [&] { path = folder + QDir::separator() + name; });
             run(132, [&] {
-                if (fileSystem.fileExists(path) && fileSystem.attributes(path) != kHiddenArchive)
+                // An existing file (FileExists) whose attributes are not exactly hidden + archive.
+                const int attributes = fileSystem.fileAttributes(path);
+                if (attributes >= 0 && attributes != kHiddenArchive)
                     append(filelist::FixDoubleBackslashes(path));
             });
         }

@@ -101,8 +101,16 @@ public:
         return FileIdentity{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino)};
     }
 
-    int attributes(const QString &path) override
+    int attributes(const QString &path) override { return attributesOf(path, Target::AnyKind); }
+
+    int fileAttributes(const QString &path) override { return attributesOf(path, Target::ExistingFile); }
+
+    enum class Target { AnyKind, ExistingFile };
+
+    static int attributesOf(const QString &path, Target target)
     {
+        if (path.isEmpty())
+            return -1;
         const QByteArray bytes = path.toUtf8();
         struct stat link;
         if (::lstat(bytes.constData(), &link) != 0)
@@ -111,9 +119,14 @@ public:
         int value = 0;
         if (S_ISLNK(link.st_mode)) {
             value |= AttributeAlias;
-            if (::stat(bytes.constData(), &info) != 0)
+            if (::stat(bytes.constData(), &info) != 0) {
+                if (target == Target::ExistingFile)
+                    return -1; // a link to nothing
                 info = link;
+            }
         }
+        if (target == Target::ExistingFile && S_ISDIR(info.st_mode))
+            return -1;
         if (S_ISDIR(info.st_mode))
             value |= AttributeDirectory;
         else if (S_ISREG(info.st_mode))

@@ -59,6 +59,9 @@ public:
     virtual std::optional<FileIdentity> identity(const QString &path) = 0;
     // The attribute value of `path`; -1 when it cannot be read.
     virtual int attributes(const QString &path) = 0;
+    // The attribute value of an existing file that is not a folder (what fileExists accepts),
+    // in one look-up; -1 otherwise.
+    virtual int fileAttributes(const QString &path) = 0;
     virtual bool fileExists(const QString &path) = 0;
     virtual bool isFolder(const QString &path) = 0;
 };

@@ -26,6 +26,7 @@ public:
         return platform::realFileSystem().identity(path);
     }
     int attributes(const QString &path) override { return platform::realFileSystem().attributes(path); }
+    int fileAttributes(const QString &path) override { return platform::realFileSystem().fileAttributes(path); }
     bool fileExists(const QString &path) override { return platform::realFileSystem().fileExists(path); }
     bool isFolder(const QString &path) override { return platform::realFileSystem().isFolder(path); }
 
