@@ -41,6 +41,20 @@ bool matchesPattern(const QString &name, const QString &pattern)
 {
     if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*"))
         return true;
+    // The usual pattern, "*.ext": the name's own extension decides, without the general matcher.
+    if (pattern.startsWith(QLatin1String("*.")) && pattern.indexOf(u'*', 1) < 0 && pattern.indexOf(u'?') < 0) {
+        const QStringView extension = QStringView(pattern).mid(2);
+        const qsizetype dot = name.lastIndexOf(u'.');
+        if (dot < 0)
+            return false;
+        const QStringView suffix = QStringView(name).mid(dot + 1);
+        if (suffix.compare(extension, Qt::CaseInsensitive) == 0)
+            return true;
+        // Outside the last extension the general matcher still decides ("*.tar" in "a.tar.gz" does not match).
+        if (extension.contains(u'.'))
+            return wildcardMatch(name, pattern);
+        return extension.size() == 3 && suffix.size() > 3 && suffix.startsWith(extension, Qt::CaseInsensitive);
+    }
     if (wildcardMatch(name, pattern))
         return true;
     // The short-name rule: "*.htm" also takes ".html".

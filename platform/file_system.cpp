@@ -43,9 +43,9 @@ bool isRegularFile(const QString &path)
 namespace {
 
 // The name as text, and whether the bytes were valid UTF-8 at all.
-QString decodeName(const QByteArray &bytes, bool &valid)
+QString decodeName(QStringDecoder &decoder, const QByteArray &bytes, bool &valid)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    decoder.resetState();
     QString name = decoder(bytes);
     valid = !decoder.hasError();
     return name;
@@ -63,6 +63,7 @@ public:
             return listing;
         }
         const int dirFd = ::dirfd(dir);
+        QStringDecoder decoder(QStringDecoder::Utf8);
         errno = 0;
         while (const dirent *entry = ::readdir(dir)) {
             const QByteArray raw(entry->d_name);
@@ -70,7 +71,7 @@ public:
                 continue;
             DirectoryEntry e;
             e.rawName = raw;
-            e.name = decodeName(raw, e.nameIsText);
+            e.name = decodeName(decoder, raw, e.nameIsText);
             // The listing tells most kinds itself; links and unknown kinds are looked up.
             if (entry->d_type == DT_DIR || entry->d_type == DT_REG) {
                 e.isFolder = entry->d_type == DT_DIR;
