@@ -5,6 +5,8 @@
 #include "spreadsheet/server.h"
 #include "testing/faulty_automation.h"
 #include "testing/fakes.h"
+#include "testing/keeping_presenter.h"
+#include "testing/temp_files.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,12 +23,7 @@ namespace {
 
 using ScriptedLoop = testing_fakes::CountingLoop;
 
-class KeepingPresenter : public spreadsheet::Presenter
-{
-public:
-    void present(const std::shared_ptr<spreadsheet::Instance> &instance) override { shown.push_back(instance); }
-    std::vector<std::shared_ptr<spreadsheet::Instance>> shown;
-};
+using testing_fakes::KeepingPresenter;
 
 class Form1Test : public ::testing::Test
 {
@@ -109,9 +106,7 @@ TEST_F(Form1Test, ControlsStandWhereTheyWereDesigned)
 
 TEST_F(Form1Test, FirstStartRestoresDefaultsRecordsSamplesAndShowsTheColumn)
 {
-    QFile sample(program.filePath("Samples/a.htm"));
-    ASSERT_TRUE(sample.open(QIODevice::WriteOnly));
-    sample.close();
+    testing_fakes::writeFile(program.path(), "Samples/a.htm", "");
     Form1 &f = form();
     ASSERT_TRUE(f.Form_Load());
     EXPECT_TRUE(reporter.reports.empty());
@@ -286,9 +281,7 @@ TEST_F(Form1Test, StartButtonImportsTheListAndClosingAbandonsARun)
 
 TEST_F(Form1Test, ClosingTheWindowDuringTheSampleCommandEndsIt)
 {
-    QFile sample(program.filePath("Samples/a.htm"));
-    ASSERT_TRUE(sample.open(QIODevice::WriteOnly));
-    sample.close();
+    testing_fakes::writeFile(program.path(), "Samples/a.htm", "");
     Form1 &f = form();
     ASSERT_TRUE(f.Form_Load());
     f.show();

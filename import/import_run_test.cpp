@@ -6,6 +6,7 @@
 #include "testing/fake_import_host.h"
 #include "testing/fakes.h"
 #include "testing/faulty_automation.h"
+#include "testing/keeping_presenter.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,12 +23,7 @@ namespace {
 
 using testing_fakes::FakeHost;
 
-class KeepingPresenter : public spreadsheet::Presenter
-{
-public:
-    void present(const std::shared_ptr<spreadsheet::Instance> &instance) override { shown.push_back(instance); }
-    std::vector<std::shared_ptr<spreadsheet::Instance>> shown;
-};
+using testing_fakes::KeepingPresenter;
 
 class ImportRunTest : public ::testing::Test
 {

@@ -2,6 +2,7 @@
 // interfaces exactly as the import drives them.
 #include "spreadsheet/clipboard.h"
 #include "spreadsheet/server.h"
+#include "testing/keeping_presenter.h"
 
 #include <QTemporaryDir>
 #include <QFile>
@@ -13,12 +14,7 @@ using platform::AutomationError;
 
 namespace {
 
-class RecordingPresenter : public Presenter
-{
-public:
-    void present(const std::shared_ptr<Instance> &instance) override { presented.push_back(instance); }
-    std::vector<std::shared_ptr<Instance>> presented;
-};
+using RecordingPresenter = testing_fakes::KeepingPresenter;
 
 std::string failureOf(const std::function<void()> &call)
 {
@@ -54,7 +50,7 @@ TEST_F(AutomationTest, CreatesSeparateHiddenInstancesWithoutWorkbooks)
     EXPECT_EQ(first->Version(), "16.0");
     newWorkbook(first);
     EXPECT_EQ(second->Workbooks()->count(), 0);
-    EXPECT_TRUE(presenter->presented.empty());
+    EXPECT_TRUE(presenter->shown.empty());
     EXPECT_EQ(failureOf([&] { server.createObject("Word.Application"); }),
               "CreateObject failed: no component is registered under the class name \"Word.Application\"");
 }
@@ -65,11 +61,11 @@ TEST_F(AutomationTest, AttachingFindsOnlyAnInstanceWhoseWindowIsOpen)
     auto app = server.createObject("Excel.Application");
     newWorkbook(app);
     app->setVisible(true);
-    ASSERT_EQ(presenter->presented.size(), 1u);
+    ASSERT_EQ(presenter->shown.size(), 1u);
     EXPECT_NE(failureOf([&] { server.getObject("Excel.Application"); }), "(no failure)");
-    presenter->presented[0]->setWindowOpen(true);
+    presenter->shown[0]->setWindowOpen(true);
     EXPECT_EQ(server.getObject("Excel.Application")->defaultValue(), "Microsoft Excel");
-    presenter->presented[0]->setWindowOpen(false);
+    presenter->shown[0]->setWindowOpen(false);
     EXPECT_NE(failureOf([&] { server.getObject("Excel.Application"); }), "(no failure)");
 }
 
@@ -323,8 +319,8 @@ TEST_F(AutomationTest, VisibleHandsTheInstanceToThePresenterOnce)
     newWorkbook(app);
     app->setVisible(true);
     app->setVisible(true);
-    ASSERT_EQ(presenter->presented.size(), 1u);
-    EXPECT_EQ(presenter->presented[0]->workbooks().size(), 1u);
+    ASSERT_EQ(presenter->shown.size(), 1u);
+    EXPECT_EQ(presenter->shown[0]->workbooks().size(), 1u);
 }
 
 TEST_F(AutomationTest, OpenReadsAnHtmlFileIntoASheetNamedAfterIt)
