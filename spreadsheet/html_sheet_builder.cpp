@@ -403,7 +403,7 @@ private:
             tooLarge("rows");
         if (grid->width > kMaxColumns)
             tooLarge("columns");
-        place(*grid, m_nextRow, 0, 0);
+        place(*grid, m_nextRow, 0);
         // Column widths the document gives apply to the sheet's columns.
         std::int64_t column = 0;
         for (std::int32_t c = 0; c < grid->columns; ++c) {
@@ -662,37 +662,38 @@ private:
         }
         grid.rowHeights.assign(size_t(grid.rows), 1);
         grid.columnWidths.assign(size_t(grid.columns), 1);
+        // Cells of one row or column first, then spanning cells, which add what they still lack
+        // to the last row or column they span.
         for (int pass = 0; pass < 2; ++pass) {
             for (const GridCell &cell : grid.cells) {
-                const bool single = cell.rowSpan == 1;
-                if ((pass == 0) == single) {
-                    std::int64_t have = 0;
-                    for (std::int32_t r = cell.row; r < cell.row + cell.rowSpan; ++r)
-                        have += grid.rowHeights[size_t(r)];
-                    const std::int64_t need = itemsHeight(cell.items);
-                    if (need > have)
-                        grid.rowHeights[size_t(cell.row + cell.rowSpan - 1)] += need - have;
-                }
-                const bool singleColumn = cell.columnSpan == 1;
-                if ((pass == 0) == singleColumn) {
-                    std::int64_t have = 0;
-                    for (std::int32_t c = cell.column; c < cell.column + cell.columnSpan; ++c)
-                        have += grid.columnWidths[size_t(c)];
-                    const std::int64_t need = itemsWidth(cell.items);
-                    if (need > have)
-                        grid.columnWidths[size_t(cell.column + cell.columnSpan - 1)] += need - have;
-                }
+                if ((pass == 0) == (cell.rowSpan == 1))
+                    grow(grid.rowHeights, cell.row, cell.rowSpan, itemsHeight(cell.items));
+                if ((pass == 0) == (cell.columnSpan == 1))
+                    grow(grid.columnWidths, cell.column, cell.columnSpan, itemsWidth(cell.items));
             }
         }
-        grid.height = grid.caption ? 1 : 0;
-        for (const std::int64_t h : grid.rowHeights)
-            grid.height = std::min<std::int64_t>(grid.height + h, std::int64_t(kMaxRows) + 1);
-        grid.width = 0;
-        for (const std::int64_t w : grid.columnWidths)
-            grid.width = std::min<std::int64_t>(grid.width + w, std::int64_t(kMaxColumns) + 1);
+        grid.height = total(grid.rowHeights, grid.caption ? 1 : 0, kMaxRows);
+        grid.width = total(grid.columnWidths, 0, kMaxColumns);
     }
 
-    void place(const Grid &grid, std::int64_t top, std::int64_t left, int depth)
+    static void grow(std::vector<std::int64_t> &sizes, std::int32_t first, std::int32_t span, std::int64_t need)
+    {
+        std::int64_t have = 0;
+        for (std::int32_t i = first; i < first + span; ++i)
+            have += sizes[size_t(i)];
+        if (need > have)
+            sizes[size_t(first + span - 1)] += need - have;
+    }
+
+    // The sum of `sizes` after `start`, stopped just past `limit` so that it cannot overflow.
+    static std::int64_t total(const std::vector<std::int64_t> &sizes, std::int64_t start, std::int64_t limit)
+    {
+        for (const std::int64_t size : sizes)
+            start = std::min<std::int64_t>(start + size, limit + 1);
+        return start;
+    }
+
+    void place(const Grid &grid, std::int64_t top, std::int64_t left)
     {
         if (top + grid.height > kMaxRows)
             tooLarge("rows");
@@ -728,7 +729,7 @@ private:
             std::int64_t y = r0;
             for (const Item &item : cell.items) {
                 if (item.grid) {
-                    place(*item.grid, y, c0, depth + 1);
+                    place(*item.grid, y, c0);
                     y += item.grid->height;
                 } else {
                     writeItem(*item.text, cell.format, ValueRule(), std::int32_t(y), c0);
