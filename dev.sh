@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(qt6-base-dev libgumbo-dev libxlsxwriter-dev libgtest-dev cmake make g++ pkg-config
+packages=(qt6-base-dev libgumbo-dev zlib1g-dev libgtest-dev cmake make g++ pkg-config
           xvfb xauth xdotool imagemagick fonts-liberation2 python3-openpyxl clang libclang-rt-14-dev)
 
 missing=()

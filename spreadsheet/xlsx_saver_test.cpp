@@ -4,7 +4,12 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +91,145 @@ TEST(XlsxSaverTest, OverlongTextIsCutAndReported)
     ASSERT_EQ(problems.size(), 1);
     EXPECT_EQ(problems[0], "Sheet \"S\", cell A1: a text of 40000 characters was cut to the 32767 characters a cell can hold");
     EXPECT_EQ(readBack(dir.filePath("long.xlsx"))["sheets"][0]["cells"]["A1"]["text"].toString().size(), 32767);
+}
+
+TEST(XlsxSaverTest, TextsReadBackUnchanged)
+{
+    struct Case
+    {
+        QString written;
+        QString readBack;
+    };
+    const std::vector<Case> cases{
+        {"a & b < c > d \"q\" 'a'", "a & b < c > d \"q\" 'a'"},
+        {"tab\there", "tab\there"},
+        {"_x0041_ is not an A", "_x0041_ is not an A"},
+        {"  spaces around  ", "  spaces around  "},
+        {"\n", "\n"},
+        {QString::fromUtf8("emoji \xF0\x9F\x98\x80 and \xC3\xA9"), QString::fromUtf8("emoji \xF0\x9F\x98\x80 and \xC3\xA9")},
+        {QString("lone ") + QChar(0xD800) + " surrogate", QString("lone ") + QChar(0xFFFD) + " surrogate"},
+    };
+    WorkbookModel book("Book1");
+    auto sheet = book.insertSheet(0, "T");
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        sheet->setCell(std::int32_t(i), 0, Cell::ofText(cases[i].written));
+    QTemporaryDir dir;
+    ASSERT_TRUE(saveXlsx(book, dir.filePath("texts.xlsx")).isEmpty());
+    const QJsonObject cells = readBack(dir.filePath("texts.xlsx"))["sheets"][0]["cells"].toObject();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const QString name = "A" + QString::number(i + 1);
+        EXPECT_EQ(cells[name]["text"].toString(), cases[i].readBack) << name.toStdString();
+    }
+}
+
+// Characters XML cannot carry are written as the _xHHHH_ escapes spreadsheet applications
+// decode (the independent reader does not decode them, so the part itself is checked).
+TEST(XlsxSaverTest, CharactersXmlCannotCarryAreEscaped)
+{
+    WorkbookModel book("Book1");
+    auto sheet = book.insertSheet(0, "T");
+    sheet->setCell(0, 0, Cell::ofText("carriage\r\nreturn"));
+    sheet->setCell(1, 0, Cell::ofText(QString("bell") + QChar(7) + "nul" + QChar(0) + "end" + QChar(0xFFFF)));
+    QTemporaryDir dir;
+    ASSERT_TRUE(saveXlsx(book, dir.filePath("escapes.xlsx")).isEmpty());
+    const QString strings = testing_fakes::readXlsxPart(dir.filePath("escapes.xlsx"), "xl/sharedStrings.xml");
+    EXPECT_TRUE(strings.contains("<si><t>carriage_x000D_\nreturn</t></si>")) << strings.toStdString();
+    EXPECT_TRUE(strings.contains("<si><t>bell_x0007_nul_x0000_end_xFFFF_</t></si>")) << strings.toStdString();
+}
+
+TEST(XlsxSaverTest, LinksKeepTheirTargetAndPlace)
+{
+    WorkbookModel book("Book1");
+    auto sheet = book.insertSheet(0, "Links");
+    const QString tooLong = "https://example.org/" + QString(2100, u'a');
+    const struct
+    {
+        const char *shown;
+        QString target;
+    } links[] = {
+        {"site", "https://example.org/a b?c=1&d=2#part"},
+        {"top", "#top"},
+        {"page", "page2.html"},
+        {"long", tooLong},
+        {nullptr, "https://example.org/"},
+    };
+    for (int i = 0; i < 5; ++i) {
+        if (links[i].shown)
+            sheet->setCell(i, 0, Cell::ofText(links[i].shown));
+        sheet->setHyperlink(i, 0, links[i].target);
+    }
+    sheet->setCell(4, 1, Cell::ofText("beside the empty linked cell"));
+    QTemporaryDir dir;
+    const QStringList problems = saveXlsx(book, dir.filePath("links.xlsx"));
+    EXPECT_EQ(problems, QStringList{"Sheet \"Links\", cell A4: the link \"" + tooLong +
+                                    "\" could not be kept (it is longer than the 2,079 characters a link can hold)"});
+    const QJsonObject read = readBack(dir.filePath("links.xlsx"));
+    const QJsonObject cells = read["sheets"][0]["cells"].toObject();
+    EXPECT_EQ(cells["A1"]["link"].toString(), "https://example.org/a%20b?c=1&d=2");
+    EXPECT_EQ(cells["A1"]["location"].toString(), "part");
+    EXPECT_TRUE(cells["A1"]["underline"].toBool());
+    EXPECT_EQ(cells["A1"]["color"].toString(), "0563C1");
+    EXPECT_FALSE(cells["A2"].toObject().contains("link"));
+    EXPECT_EQ(cells["A2"]["location"].toString(), "top");
+    EXPECT_EQ(cells["A3"]["link"].toString(), "page2.html");
+    EXPECT_EQ(cells["A4"]["text"].toString(), "long");
+    EXPECT_FALSE(cells["A4"].toObject().contains("link"));
+    EXPECT_FALSE(cells["A4"].toObject().contains("underline"));
+    EXPECT_EQ(cells["B5"]["text"].toString(), "beside the empty linked cell");
+}
+
+TEST(XlsxSaverTest, ColumnWidthsAndSelectionAreKept)
+{
+    WorkbookModel book("Book1");
+    auto sheet = book.insertSheet(0, "W");
+    sheet->setCell(0, 0, Cell::ofText("wide"));
+    sheet->setColumnWidth(0, 100);
+    sheet->setColumnWidth(2, 10);
+    sheet->select(3, 1);
+    QTemporaryDir dir;
+    ASSERT_TRUE(saveXlsx(book, dir.filePath("w.xlsx")).isEmpty());
+    const QJsonObject read = readBack(dir.filePath("w.xlsx"))["sheets"][0].toObject();
+    // Widths are counted in 256ths of a digit's width, 7 pixels.
+    EXPECT_EQ(read["widths"]["A"].toDouble(), 3657 / 256.0);
+    EXPECT_EQ(read["widths"]["C"].toDouble(), 365 / 256.0);
+    EXPECT_EQ(read["selection"].toString(), "B4");
+}
+
+TEST(XlsxSaverTest, LargeSheetWrittenInManyPiecesReadsBackWhole)
+{
+    constexpr int kRows = 40000;
+    WorkbookModel book("Book1");
+    auto sheet = book.insertSheet(0, "Big");
+    const FormatId money = format([](CellFormat &f) { f.numberFormat = "#,##0.00"; });
+    for (int r = 0; r < kRows; ++r) {
+        sheet->setCell(r, 0, Cell::ofNumber(r * 0.1, money));
+        sheet->setCell(r, 1, Cell::ofText("unique text number " + QString::number(r)));
+        sheet->setCell(r, 2, Cell::ofText(r % 2 ? "odd" : "even"));
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(saveXlsx(book, dir.filePath("big.xlsx")).isEmpty());
+    const QJsonObject cells = readBack(dir.filePath("big.xlsx"))["sheets"][0]["cells"].toObject();
+    ASSERT_EQ(cells.size(), 3 * kRows);
+    int wrong = 0;
+    for (int r = 0; r < kRows; ++r) {
+        const QString row = QString::number(r + 1);
+        wrong += cells["A" + row]["number"].toDouble() != r * 0.1 || cells["A" + row]["format"].toString() != "#,##0.00" ||
+                 cells["B" + row]["text"].toString() != "unique text number " + QString::number(r) ||
+                 cells["C" + row]["text"].toString() != (r % 2 ? "odd" : "even");
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(XlsxSaverTest, FailedRenameLeavesNoTemporaryFile)
+{
+    WorkbookModel book("Book1");
+    book.insertSheet(0, "S")->setCell(0, 0, Cell::ofText("x"));
+    QTemporaryDir dir;
+    const QString target = dir.filePath("taken");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken"));
+    ASSERT_TRUE(QFile(target + "/inside").open(QIODevice::WriteOnly));
+    EXPECT_THROW(saveXlsx(book, target), SaveFailure);
+    EXPECT_FALSE(QFileInfo::exists(target + ".saving"));
 }
 
 TEST(XlsxSaverTest, UnwritableFolderFailsAndLeavesNoFile)

@@ -30,6 +30,8 @@ def main(path):
                 entry["bold"] = True
             if cell.font is not None and cell.font.i:
                 entry["italic"] = True
+            if cell.font is not None and cell.font.u:
+                entry["underline"] = True
             if cell.number_format and cell.number_format != "General":
                 entry["format"] = cell.number_format
             if cell.alignment is not None and cell.alignment.wrap_text:
@@ -41,13 +43,18 @@ def main(path):
             if cell.fill is not None and cell.fill.fill_type == "solid":
                 entry["fill"] = str(cell.fill.fgColor.rgb)[-6:]
             if cell.hyperlink is not None:
-                entry["link"] = cell.hyperlink.target
+                if cell.hyperlink.target:
+                    entry["link"] = cell.hyperlink.target
+                if cell.hyperlink.location:
+                    entry["location"] = cell.hyperlink.location
             cells[cell.coordinate] = entry
         sheets.append({
             "name": ws.title,
             "hidden": ws.sheet_state != "visible",
             "cells": cells,
             "merges": sorted(str(r) for r in ws.merged_cells.ranges),
+            "widths": {k: d.width for k, d in ws.column_dimensions.items() if d.customWidth},
+            "selection": ws.sheet_view.selection[0].activeCell if ws.sheet_view.selection else "A1",
         })
     print(json.dumps({"active": book.active.title, "sheets": sheets}))
 

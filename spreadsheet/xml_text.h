@@ -1,0 +1,32 @@
+#pragma once
+// Text written into the XML parts of an .xlsx file: UTF-16 in, escaped UTF-8 appended.
+
+#include <QStringView>
+
+#include <cstdint>
+#include <string>
+
+namespace spreadsheet {
+
+// Appends `text` as element content the way spreadsheets read it back unchanged: &, < and >
+// as entities; characters XML cannot carry (controls other than tab and line feed, carriage
+// returns, U+FFFE and U+FFFF) as _xHHHH_; an underscore that would start such a sequence as
+// _x005F_; a lone surrogate as U+FFFD.
+void appendXmlText(std::string &out, QStringView text);
+
+// Whether element content must keep its white space (xml:space="preserve"): it starts or ends
+// with a space, tab or line break.
+bool needsPreservedSpace(QStringView text);
+
+// Appends `text` as an attribute value: &, <, > and " as entities; characters XML cannot carry
+// are replaced by U+FFFD.
+void appendXmlAttribute(std::string &out, QStringView text);
+
+// Appends a number in the shortest form that reads back as the same double.
+void appendNumber(std::string &out, double value);
+void appendInteger(std::string &out, std::uint64_t value);
+
+// Appends "A", "B", ..., "XFD" for a 0-based column.
+void appendColumnLetters(std::string &out, std::int32_t column);
+
+} // namespace spreadsheet

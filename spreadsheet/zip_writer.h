@@ -1,0 +1,81 @@
+#pragma once
+// A .zip file written front to back, as an .xlsx package is. Each part is deflated in pieces
+// that are compressed side by side on every core and joined into one deflate stream; sizes
+// and checksums are written into a part's header once the part is complete. Zip64 records
+// appear only where a size or an offset needs them.
+
+#include <QString>
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace spreadsheet {
+
+class ZipWriter
+{
+public:
+    // Creates (or empties) the file at `path`. Throws SaveFailure.
+    explicit ZipWriter(const std::filesystem::path &path);
+    ~ZipWriter();
+    ZipWriter(const ZipWriter &) = delete;
+    ZipWriter &operator=(const ZipWriter &) = delete;
+
+    // A part whose whole content is at hand.
+    void addPart(std::string_view name, std::string_view content);
+
+    // A part handed over piece by piece. `sizeBound` is at least the part's full size; past
+    // 4 GiB the part's header is written in the Zip64 form.
+    void beginPart(std::string_view name, std::uint64_t sizeBound);
+    void appendToPart(std::string piece);
+    void endPart();
+
+    // Writes the central directory and closes the file. Throws SaveFailure, as every member
+    // that writes does.
+    void finish();
+
+    // How large a piece a writer should collect before handing it over.
+    static constexpr std::size_t kPieceSize = std::size_t(1) << 20;
+
+private:
+    struct Entry
+    {
+        std::string name;
+        std::uint64_t headerOffset = 0;
+        std::uint64_t size = 0;
+        std::uint64_t compressedSize = 0;
+        std::uint32_t crc = 0;
+        bool zip64Header = false;
+    };
+    struct Deflated
+    {
+        std::string data;
+        std::uint32_t crc = 0;
+        std::uint64_t size = 0;
+    };
+
+    static Deflated deflatePiece(const std::string &piece);
+    void writeOldestPiece();
+    void write(const void *data, std::size_t size);
+    void write(std::string_view bytes) { write(bytes.data(), bytes.size()); }
+    // Overwrites bytes written before, leaving the write position at the end.
+    void patch(std::uint64_t offset, std::string_view bytes);
+    [[noreturn]] void fail(const char *what);
+    void writeCentralDirectory();
+
+    std::FILE *m_file = nullptr;
+    std::uint64_t m_offset = 0;
+    std::vector<Entry> m_entries;
+    bool m_inPart = false;
+    std::deque<std::future<Deflated>> m_pending;
+    std::size_t m_maxPending = 2;
+    std::uint16_t m_dosTime = 0;
+    std::uint16_t m_dosDate = 0;
+};
+
+} // namespace spreadsheet
