@@ -3,21 +3,52 @@
 #include "spreadsheet/xml_text.h"
 #include "spreadsheet/zip_writer.h"
 
+#include <cstring>
+#include <random>
+
 namespace spreadsheet {
 
 namespace {
+
+std::uint64_t mix(std::uint64_t h)
+{
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return h;
+}
+
+const std::uint64_t kSeed = [] {
+    std::random_device device;
+    return (std::uint64_t(device()) << 32) ^ device();
+}();
+
 // The most one UTF-16 unit can take in the part ("_xHHHH_"), and what each entry adds.
 constexpr std::uint64_t kBytesPerUnit = 7;
 constexpr std::uint64_t kBytesPerEntry = 48;
 } // namespace
 
+std::size_t XlsxSharedStrings::TextHash::operator()(const QString &text) const noexcept
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.constData());
+    std::size_t length = std::size_t(text.size()) * sizeof(char16_t);
+    std::uint64_t h = kSeed ^ (length * 0x9E3779B97F4A7C15ULL);
+    for (; length >= 8; bytes += 8, length -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        h = mix(h ^ word) + 0x9E3779B97F4A7C15ULL;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, bytes, length);
+    return std::size_t(mix(h ^ tail));
+}
+
 std::uint32_t XlsxSharedStrings::indexOf(const QString &text)
 {
     ++m_uses;
-    if (const auto it = m_index.constFind(text); it != m_index.cend())
-        return *it;
     const auto index = std::uint32_t(m_texts.size());
-    m_index.insert(text, index);
+    if (const auto [it, added] = m_index.try_emplace(text, index); !added)
+        return it->second;
     m_texts.push_back(text);
     m_multiLine.push_back(text.contains(u'\n'));
     m_sizeBound += kBytesPerUnit * std::uint64_t(text.size()) + kBytesPerEntry;

@@ -2,10 +2,10 @@
 // The shared strings part of an .xlsx file: every distinct text of the workbook once, which
 // cells name by index.
 
-#include <QHash>
 #include <QString>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace spreadsheet {
@@ -24,7 +24,14 @@ public:
     void write(ZipWriter &zip) const;
 
 private:
-    QHash<QString, std::uint32_t> m_index;
+    // A hash over the UTF-16 units, eight bytes at a step, seeded per process: Qt's own string
+    // hash took most of the time of saving a sheet of short texts.
+    struct TextHash
+    {
+        std::size_t operator()(const QString &text) const noexcept;
+    };
+
+    std::unordered_map<QString, std::uint32_t, TextHash> m_index;
     std::vector<QString> m_texts;
     std::vector<bool> m_multiLine;
     std::uint64_t m_uses = 0;
