@@ -25,9 +25,14 @@ namespace {
 // a file that would not fit is refused with a clear message rather than risking the program.
 constexpr qint64 kMaxFileBytes = qint64(256) * 1024 * 1024;
 constexpr qint64 kMemoryPerFileByte = 64;
+// Below this size a file's share of memory is too small to be worth asking the system about
+// (asking costs more than parsing a small file).
+constexpr qint64 kMemoryCheckFrom = qint64(1) << 20;
 
 void checkMemoryFor(qint64 fileBytes)
 {
+    if (fileBytes < kMemoryCheckFrom)
+        return;
     const auto available = platform::availableMemory();
     const qint64 needed = fileBytes * kMemoryPerFileByte;
     if (available && needed > qint64(*available))

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <system_error>
 #include <thread>
 
 namespace spreadsheet {
@@ -173,7 +175,14 @@ void ZipWriter::appendToPart(std::string piece)
 {
     if (piece.empty())
         return;
-    m_pending.push_back(std::async(std::launch::async, [p = std::move(piece)] { return deflatePiece(p); }));
+    // Shared, so that the piece is still at hand when no thread can be started for it.
+    const auto job = [p = std::make_shared<const std::string>(std::move(piece))] { return deflatePiece(*p); };
+    try {
+        m_pending.push_back(std::async(std::launch::async, job));
+    } catch (const std::system_error &) {
+        // No thread to be had: the piece is deflated here when its turn comes.
+        m_pending.push_back(std::async(std::launch::deferred, job));
+    }
     while (m_pending.size() > m_maxPending)
         writeOldestPiece();
 }
