@@ -28,7 +28,8 @@ QString outOfRange(long index, long count, const char *what)
         .arg(QLatin1String(what));
 }
 
-// Progress for long copies and pastes: the instance's waiting hook, at most every 50 ms.
+// Progress for long copies and pastes: the instance's waiting hook, at most every 25 ms, so that a
+// copy or paste that ends just before a step that yields nothing still leaves room under 100 ms.
 RowProgress keepAlive(const Instance &instance)
 {
     if (!instance.whileWaiting)
@@ -36,7 +37,7 @@ RowProgress keepAlive(const Instance &instance)
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     return [hook = instance.whileWaiting, clock] {
-        if (clock->elapsed() >= 50) {
+        if (clock->elapsed() >= 25) {
             hook();
             clock->restart();
         }

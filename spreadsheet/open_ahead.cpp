@@ -77,7 +77,7 @@ std::shared_ptr<WorkbookModel> OpenAhead::open(const QString &path, const std::f
         m_changed.notify_all();
     };
     ensureQueued();
-    while (!m_changed.wait_for(lock, std::chrono::milliseconds(50), ready)) {
+    while (!m_changed.wait_for(lock, std::chrono::milliseconds(25), ready)) {
         if (whileWaiting) {
             lock.unlock();
             whileWaiting(); // may throw to abandon the command: the worker finishes on its own

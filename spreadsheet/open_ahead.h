@@ -39,7 +39,7 @@ public:
     void expect(const QStringList &paths);
 
     // Opens `path` on the worker now, taking a workbook opened ahead when there is one, and
-    // calls `whileWaiting` about every 50 ms until it is done, so that a window stays alive
+    // calls `whileWaiting` about every 25 ms until it is done, so that a window stays alive
     // during a long open. Throws OpenFailure as openHtmlWorkbook does.
     std::shared_ptr<WorkbookModel> open(const QString &path, const std::function<void()> &whileWaiting);
 
