@@ -1,0 +1,38 @@
+// libFuzzer target: whatever a document puts into a workbook must save as a whole .xlsx file or
+// fail with a clear SaveFailure; the texts, formats and links come from the input.
+#include "spreadsheet/html_opener.h"
+#include "spreadsheet/xlsx_saver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    // One file per process, rewritten by every input and removed at exit.
+    static const struct Output
+    {
+        QString path = QDir::temp().filePath(QStringLiteral("tabulon-fuzz-%1.xlsx").arg(::getpid()));
+        ~Output() { QFile::remove(path); }
+    } output;
+    const QString &path = output.path;
+    std::shared_ptr<spreadsheet::WorkbookModel> book;
+    try {
+        book = spreadsheet::workbookFromHtml(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)),
+                                             QStringLiteral("fuzz.htm"));
+    } catch (const spreadsheet::OpenFailure &) {
+        return 0;
+    }
+    try {
+        spreadsheet::saveXlsx(*book, path);
+    } catch (const spreadsheet::SaveFailure &) {
+        std::abort(); // a workbook that opened must save
+    }
+    return 0;
+}
