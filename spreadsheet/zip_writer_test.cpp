@@ -3,6 +3,7 @@
 #include "spreadsheet/zip_writer.h"
 #include "testing/xlsx_reader.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,20 @@ TEST(ZipWriterTest, PartThatMayPass4GiBGetsZip64HeaderReadersAccept)
 TEST(ZipWriterTest, FileThatCannotBeCreatedIsASaveFailure)
 {
     EXPECT_THROW(ZipWriter("/nonexistent-folder/x.zip"), SaveFailure);
+}
+
+TEST(ZipWriterTest, FullDiskIsASaveFailureNamingTheCause)
+{
+    if (!QFileInfo::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    try {
+        ZipWriter zip("/dev/full");
+        zip.addPart("big.xml", repeated("<row>", 100000));
+        zip.finish();
+        FAIL() << "writing to a full disk succeeded";
+    } catch (const SaveFailure &failure) {
+        EXPECT_STREQ(failure.what(), "the file could not be written: No space left on device");
+    }
 }
 
 } // namespace
