@@ -8,6 +8,7 @@
 #include "spreadsheet/text_builder.h"
 
 #include <QLocale>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <memory>
@@ -71,6 +72,8 @@ struct Item
     std::optional<TextItem> text;
     std::unique_ptr<Grid> grid;
 };
+// Nearly every cell holds one item: it is kept inside the cell.
+using Items = QVarLengthArray<Item, 1>;
 
 struct GridCell
 {
@@ -78,7 +81,7 @@ struct GridCell
     std::int32_t column = 0;
     std::int32_t rowSpan = 1;
     std::int32_t columnSpan = 1;
-    std::vector<Item> items;
+    Items items;
     CellFormat format; // the cell's own: fill and alignment
     ValueRule rule;
 };
@@ -564,11 +567,11 @@ private:
 
     // The text of an element and what is inside it, styled; a table met on the way is laid out
     // as an item of its own when `items` takes them and the nesting allows it, else read as text.
-    void collectText(const GumboNode *root, TextBuilder &builder, const RunStyle &base, std::vector<Item> *items,
+    void collectText(const GumboNode *root, TextBuilder &builder, const RunStyle &base, Items *items,
                      int depth, const std::vector<const GumboNode *> &ancestors = {})
     {
-        std::vector<RunStyle> styles{base};
-        std::vector<QString> links{QString()};
+        QVarLengthArray<RunStyle, 16> styles{base};
+        QVarLengthArray<QString, 16> links{QString()};
         int preDepth = 0;
         const auto flushInto = [&] {
             if (!items || builder.isEmpty())
@@ -621,10 +624,10 @@ private:
         flushInto();
     }
 
-    std::vector<Item> cellItems(const GumboNode *cell, const RunStyle &style, int depth,
+    Items cellItems(const GumboNode *cell, const RunStyle &style, int depth,
                                 const std::vector<const GumboNode *> &ancestors)
     {
-        std::vector<Item> items;
+        Items items;
         TextBuilder builder;
         collectText(cell, builder, style, &items, depth, ancestors);
         return items;
@@ -632,7 +635,7 @@ private:
 
     // --- Measuring and placing ----------------------------------------------------------------
 
-    static std::int64_t itemsHeight(const std::vector<Item> &items)
+    static std::int64_t itemsHeight(const Items &items)
     {
         std::int64_t h = 0;
         for (const Item &item : items)
@@ -640,7 +643,7 @@ private:
         return std::max<std::int64_t>(h, 1);
     }
 
-    static std::int64_t itemsWidth(const std::vector<Item> &items)
+    static std::int64_t itemsWidth(const Items &items)
     {
         std::int64_t w = 1;
         for (const Item &item : items) {

@@ -3,10 +3,9 @@
 // needs no recursion, since documents may nest elements very deep.
 
 #include <QString>
+#include <QVarLengthArray>
 
 #include <gumbo.h>
-
-#include <vector>
 
 namespace spreadsheet::html {
 
@@ -49,7 +48,8 @@ void walk(const GumboNode *root, Enter enter, Text text, Leave leave)
         const GumboNode *node;
         unsigned next;
     };
-    std::vector<Frame> stack;
+    // Most walks are short (one table cell): their stack stays off the heap.
+    QVarLengthArray<Frame, 32> stack;
     stack.push_back({root, 0});
     while (!stack.empty()) {
         Frame &frame = stack.back();
