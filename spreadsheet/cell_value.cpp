@@ -1,6 +1,6 @@
 #include "spreadsheet/cell_value.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <string>
 
 namespace spreadsheet {
@@ -31,7 +31,7 @@ std::optional<ParsedNumber> parseExactNumber(QStringView text)
         --end;
     }
 
-    std::string digits; // the number without grouping, as strtod reads it
+    std::string digits; // the number without grouping, as from_chars reads it
     if (negative)
         digits.push_back('-');
 
@@ -86,7 +86,7 @@ std::optional<ParsedNumber> parseExactNumber(QStringView text)
         return std::nullopt;
 
     ParsedNumber parsed;
-    parsed.value = std::strtod(digits.c_str(), nullptr);
+    std::from_chars(digits.data(), digits.data() + digits.size(), parsed.value);
     if (parsed.value == 0 && hasSign)
         return std::nullopt; // "-0" and "+0" would show as 0
     if (hasSign && !negative)
