@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include <array>
 #include <deque>
 #include <mutex>
 #include <shared_mutex>
@@ -34,32 +35,39 @@ FormatTable &table()
 
 FormatId internFormat(const CellFormat &format)
 {
-    // Cells come in long runs of one format: the last answer of this thread is tried first.
-    thread_local CellFormat lastFormat;
-    thread_local FormatId lastId = kDefaultFormat;
-    if (format == lastFormat)
-        return lastId;
+    // Table columns repeat a handful of formats row after row: this thread's last answers are
+    // tried first.
+    struct Recent
+    {
+        CellFormat format;
+        FormatId id = kDefaultFormat;
+    };
+    thread_local std::array<Recent, 8> recent;
+    thread_local std::size_t replaceNext = 0;
+    for (const Recent &r : recent) {
+        if (r.format == format)
+            return r.id;
+    }
+    const auto remember = [&](FormatId id) {
+        recent[replaceNext] = {format, id};
+        replaceNext = (replaceNext + 1) % recent.size();
+        return id;
+    };
     FormatTable &t = table();
     {
         std::shared_lock lock(t.mutex);
         auto it = t.ids.constFind(format);
-        if (it != t.ids.cend()) {
-            lastFormat = format;
-            return lastId = it.value();
-        }
+        if (it != t.ids.cend())
+            return remember(it.value());
     }
     std::unique_lock lock(t.mutex);
     auto it = t.ids.constFind(format);
-    FormatId id;
-    if (it != t.ids.cend()) {
-        id = it.value();
-    } else {
-        id = FormatId(t.formats.size());
-        t.formats.push_back(format);
-        t.ids.insert(format, id);
-    }
-    lastFormat = format;
-    return lastId = id;
+    if (it != t.ids.cend())
+        return remember(it.value());
+    const auto id = FormatId(t.formats.size());
+    t.formats.push_back(format);
+    t.ids.insert(format, id);
+    return remember(id);
 }
 
 CellFormat formatOf(FormatId id)
