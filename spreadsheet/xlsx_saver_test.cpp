@@ -175,6 +175,7 @@ TEST(XlsxSaverTest, LinksKeepTheirTargetAndPlace)
     EXPECT_EQ(cells["A4"]["text"].toString(), "long");
     EXPECT_FALSE(cells["A4"].toObject().contains("link"));
     EXPECT_FALSE(cells["A4"].toObject().contains("underline"));
+    EXPECT_EQ(cells["A5"]["link"].toString(), "https://example.org/");
     EXPECT_EQ(cells["B5"]["text"].toString(), "beside the empty linked cell");
 }
 

@@ -23,7 +23,7 @@ def main(path):
         cells = {}
         # Only the stored cells: a sheet with one value in its last cell must not be walked whole.
         for _, cell in sorted(ws._cells.items()):
-            if cell.value is None:
+            if cell.value is None and cell.hyperlink is None:
                 continue
             entry = value_of(cell)
             if cell.font is not None and cell.font.b:
