@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace spreadsheet {
 
@@ -45,12 +46,12 @@ void appendArea(std::string &out, const CellRect &area)
 // A link target made safe for a relationship: characters a URI cannot hold are %-escaped.
 QString uriOf(const QString &target)
 {
-    static constexpr char16_t kEscaped[] = u" \"<>\\^`{|}";
+    static constexpr std::u16string_view kEscaped = u" \"<>\\^`{|}";
     QString uri;
     uri.reserve(target.size());
     for (QChar c : target) {
         const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x7F || std::char_traits<char16_t>::find(kEscaped, 10, u))
+        if (u < 0x20 || u == 0x7F || kEscaped.find(u) != kEscaped.npos)
             uri += QStringLiteral("%%1").arg(unsigned(u), 2, 16, QLatin1Char('0')).toUpper();
         else
             uri += c;
