@@ -52,8 +52,7 @@ std::string packageRelationships()
 {
     return std::string(kXmlHead) + "<Relationships xmlns=\"" + kRelationships + "\">" +
            relationship("rId1", "officeDocument", "xl/workbook.xml") +
-           "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-           "extended-properties\" Target=\"docProps/app.xml\"/></Relationships>";
+           relationship("rId2", "extended-properties", "docProps/app.xml") + "</Relationships>";
 }
 
 std::string applicationProperties()

@@ -12,13 +12,17 @@
 
 namespace testing_fakes {
 
+// Debian's python3, which has openpyxl; TABULON_PYTHON3 names another.
+inline QString python3()
+{
+    const QString python = qEnvironmentVariable("TABULON_PYTHON3");
+    return python.isEmpty() ? QStringLiteral("/usr/bin/python3") : python;
+}
+
 inline QJsonObject readXlsxIndependently(const QString &path)
 {
-    QString python = qEnvironmentVariable("TABULON_PYTHON3");
-    if (python.isEmpty())
-        python = QStringLiteral("/usr/bin/python3");
     QProcess reader;
-    reader.start(python, {QStringLiteral(TABULON_XLSX_READER), path});
+    reader.start(python3(), {QStringLiteral(TABULON_XLSX_READER), path});
     EXPECT_TRUE(reader.waitForFinished(120000));
     EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
@@ -28,11 +32,8 @@ inline QJsonObject readXlsxIndependently(const QString &path)
 // which also checks every part's checksum.
 inline QString readXlsxPart(const QString &path, const QString &part)
 {
-    QString python = qEnvironmentVariable("TABULON_PYTHON3");
-    if (python.isEmpty())
-        python = QStringLiteral("/usr/bin/python3");
     QProcess reader;
-    reader.start(python, {QStringLiteral("-c"),
+    reader.start(python3(), {QStringLiteral("-c"),
                           QStringLiteral("import sys, zipfile\n"
                                          "z = zipfile.ZipFile(sys.argv[1])\n"
                                          "assert z.testzip() is None\n"
