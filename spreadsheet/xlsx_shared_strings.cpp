@@ -58,8 +58,7 @@ std::uint32_t XlsxSharedStrings::indexOf(const QString &text)
 void XlsxSharedStrings::write(ZipWriter &zip) const
 {
     zip.beginPart("xl/sharedStrings.xml", m_sizeBound + 4096);
-    std::string xml;
-    xml.reserve(ZipWriter::kPieceSize + 256 * 1024);
+    std::string xml = ZipWriter::newPiece();
     xml += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
            "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"";
     appendInteger(xml, m_uses);
@@ -70,11 +69,7 @@ void XlsxSharedStrings::write(ZipWriter &zip) const
         xml += needsPreservedSpace(text) ? "<si><t xml:space=\"preserve\">" : "<si><t>";
         appendXmlText(xml, text);
         xml += "</t></si>";
-        if (xml.size() >= ZipWriter::kPieceSize) {
-            zip.appendToPart(std::move(xml));
-            xml = std::string();
-            xml.reserve(ZipWriter::kPieceSize + 256 * 1024);
-        }
+        zip.appendToPartIfFull(xml);
     }
     xml += "</sst>";
     zip.appendToPart(std::move(xml));

@@ -81,7 +81,7 @@ public:
     {
         planLinks();
         m_zip.beginPart(m_part.name, sizeBound());
-        m_xml.reserve(ZipWriter::kPieceSize + 256 * 1024);
+        m_xml = ZipWriter::newPiece();
         writeHead();
         writeCells();
         writeMerges();
@@ -93,15 +93,6 @@ public:
     }
 
 private:
-    void flushIfFull()
-    {
-        if (m_xml.size() < ZipWriter::kPieceSize)
-            return;
-        m_zip.appendToPart(std::move(m_xml));
-        m_xml = std::string();
-        m_xml.reserve(ZipWriter::kPieceSize + 256 * 1024);
-    }
-
     void problem(const SheetModel::Position &at, const QString &what)
     {
         m_part.problems << QStringLiteral("Sheet \"%1\", cell %2: %3").arg(m_sheet.name(), cellName(at.first, at.second), what);
@@ -214,7 +205,7 @@ private:
                 writeCell(r, link->position.second, kEmpty, true);
             if (m_rowOpen)
                 m_xml += "</row>";
-            flushIfFull();
+            m_zip.appendToPartIfFull(m_xml);
         }
         m_xml += "</sheetData>";
     }
@@ -297,7 +288,7 @@ private:
             m_xml += "<mergeCell ref=\"";
             appendArea(m_xml, area);
             m_xml += "\"/>";
-            flushIfFull();
+            m_zip.appendToPartIfFull(m_xml);
         }
         m_xml += "</mergeCells>";
     }
@@ -322,7 +313,7 @@ private:
                 m_xml.push_back('"');
             }
             m_xml += "/>";
-            flushIfFull();
+            m_zip.appendToPartIfFull(m_xml);
         }
         m_xml += "</hyperlinks>";
     }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace spreadsheet {
 
@@ -185,6 +186,20 @@ void ZipWriter::appendToPart(std::string piece)
     }
     while (m_pending.size() > m_maxPending)
         writeOldestPiece();
+}
+
+void ZipWriter::appendToPartIfFull(std::string &piece)
+{
+    if (piece.size() < kPieceSize)
+        return;
+    appendToPart(std::exchange(piece, newPiece()));
+}
+
+std::string ZipWriter::newPiece()
+{
+    std::string piece;
+    piece.reserve(kPieceSize + 256 * 1024);
+    return piece;
 }
 
 void ZipWriter::writeOldestPiece()

@@ -33,6 +33,9 @@ public:
     // 4 GiB the part's header is written in the Zip64 form.
     void beginPart(std::string_view name, std::uint64_t sizeBound);
     void appendToPart(std::string piece);
+    // Hands `piece` over once it holds kPieceSize bytes or more, leaving it empty and ready for
+    // the next; writers call this after each row or entry.
+    void appendToPartIfFull(std::string &piece);
     void endPart();
 
     // Writes the central directory and closes the file. Throws SaveFailure, as every member
@@ -41,6 +44,8 @@ public:
 
     // How large a piece a writer should collect before handing it over.
     static constexpr std::size_t kPieceSize = std::size_t(1) << 20;
+    // An empty piece with room for kPieceSize bytes and the row or entry that passes it.
+    static std::string newPiece();
 
 private:
     struct Entry
