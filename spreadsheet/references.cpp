@@ -49,12 +49,21 @@ std::optional<CellRect> parseA1(const QString &reference)
                     std::max(first->first, last->first), std::max(first->second, last->second)};
 }
 
+void appendColumnLetters(std::string &out, std::int32_t column)
+{
+    char letters[4];
+    int n = 0;
+    for (std::int32_t c = column + 1; c > 0; c = (c - 1) / 26)
+        letters[n++] = char('A' + (c - 1) % 26);
+    while (n > 0)
+        out.push_back(letters[--n]);
+}
+
 QString columnLetters(std::int32_t column)
 {
-    QString letters;
-    for (std::int32_t n = column + 1; n > 0; n = (n - 1) / 26)
-        letters.prepend(QChar(u'A' + (n - 1) % 26));
-    return letters;
+    std::string letters;
+    appendColumnLetters(letters, column);
+    return QString::fromLatin1(letters);
 }
 
 } // namespace spreadsheet

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 namespace spreadsheet {
 
@@ -14,5 +15,7 @@ std::optional<CellRect> parseA1(const QString &reference);
 
 // "A", "Z", "AA", ... for a 0-based column.
 QString columnLetters(std::int32_t column);
+// The same letters appended to `out`.
+void appendColumnLetters(std::string &out, std::int32_t column);
 
 } // namespace spreadsheet

@@ -134,14 +134,4 @@ void appendInteger(std::string &out, std::uint64_t value)
     out.append(buffer, result.ptr);
 }
 
-void appendColumnLetters(std::string &out, std::int32_t column)
-{
-    char letters[4];
-    int n = 0;
-    for (std::int32_t c = column + 1; c > 0; c = (c - 1) / 26)
-        letters[n++] = char('A' + (c - 1) % 26);
-    while (n > 0)
-        out.push_back(letters[--n]);
-}
-
 } // namespace spreadsheet

@@ -26,7 +26,4 @@ void appendXmlAttribute(std::string &out, QStringView text);
 void appendNumber(std::string &out, double value);
 void appendInteger(std::string &out, std::uint64_t value);
 
-// Appends "A", "B", ..., "XFD" for a 0-based column.
-void appendColumnLetters(std::string &out, std::int32_t column);
-
 } // namespace spreadsheet
