@@ -2,7 +2,7 @@
 // application.
 #include "app/form1.h"
 #include "folders/sample_files.h"
-#include "spreadsheet/server.h"
+#include "spreadsheet/automation/server.h"
 #include "testing/faulty_automation.h"
 #include "testing/fakes.h"
 #include "testing/keeping_presenter.h"

@@ -4,7 +4,7 @@
 #include "platform/desktop.h"
 #include "platform/file_system.h"
 #include "platform/qt_dialogs.h"
-#include "spreadsheet/server.h"
+#include "spreadsheet/automation/server.h"
 #include "spreadsheet/ui/workbook_window.h"
 
 #include <QScreen>

@@ -5,7 +5,7 @@
 #include "folders/add_folder.h"
 #include "import/import_run.h"
 #include "platform/file_system.h"
-#include "spreadsheet/server.h"
+#include "spreadsheet/automation/server.h"
 
 #include <QDir>
 

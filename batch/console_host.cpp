@@ -2,7 +2,7 @@
 
 #include "import/globals.h"
 #include "platform/guarded_procedure.h"
-#include "spreadsheet/xlsx_saver.h"
+#include "spreadsheet/xlsx/xlsx_saver.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/error_report.h"
 #include "platform/event_loop.h"
-#include "spreadsheet/instance.h"
+#include "spreadsheet/automation/instance.h"
 
 #include <QStringList>
 #include <QTextStream>

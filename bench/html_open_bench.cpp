@@ -1,6 +1,6 @@
 // MB/s for opening HTML: one generated table file of about 30 MB, and a corpus of small report
 // files. Usage: html_open_bench [megabytes] [small files]
-#include "spreadsheet/html_opener.h"
+#include "spreadsheet/html/html_opener.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

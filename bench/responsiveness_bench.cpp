@@ -2,7 +2,7 @@
 // import run as the window drives it, with the time of every yield recorded (the run's own, and
 // those made while a file opens on the other core). Usage: responsiveness_bench [files] [rows]
 #include "import/import_run.h"
-#include "spreadsheet/server.h"
+#include "spreadsheet/automation/server.h"
 #include "testing/fake_import_host.h"
 #include "testing/fakes.h"
 

@@ -1,7 +1,7 @@
 // Cells per second for copying and pasting a block between instances and for saving .xlsx.
 // Usage: spreadsheet_bench [rows] (default 100000 rows of 10 columns)
-#include "spreadsheet/server.h"
-#include "spreadsheet/xlsx_saver.h"
+#include "spreadsheet/automation/server.h"
+#include "spreadsheet/xlsx/xlsx_saver.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes opened as an HTML file must give a workbook or a clear failure.
-#include "spreadsheet/html_opener.h"
+#include "spreadsheet/html/html_opener.h"
 
 #include <cstddef>
 #include <cstdint>

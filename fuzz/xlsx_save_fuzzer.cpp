@@ -1,7 +1,7 @@
 // libFuzzer target: whatever a document puts into a workbook must save as a whole .xlsx file or
 // fail with a clear SaveFailure; the texts, formats and links come from the input.
-#include "spreadsheet/html_opener.h"
-#include "spreadsheet/xlsx_saver.h"
+#include "spreadsheet/html/html_opener.h"
+#include "spreadsheet/xlsx/xlsx_saver.h"
 
 #include <QDir>
 #include <QFile>

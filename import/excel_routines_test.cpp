@@ -1,6 +1,6 @@
 #include "import/excel_routines.h"
 #include "import/is_installed.h"
-#include "spreadsheet/server.h"
+#include "spreadsheet/automation/server.h"
 #include "testing/faulty_automation.h"
 #include "testing/fakes.h"
 

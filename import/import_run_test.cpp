@@ -2,7 +2,7 @@
 // a test needs a step to fail.
 #include "import/import_run.h"
 #include "platform/guarded_procedure.h"
-#include "spreadsheet/server.h"
+#include "spreadsheet/automation/server.h"
 #include "testing/fake_import_host.h"
 #include "testing/fakes.h"
 #include "testing/faulty_automation.h"

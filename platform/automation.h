@@ -6,6 +6,8 @@
 // Handles are shared pointers. A handle keeps the object it names reachable, but not alive in the
 // spreadsheet's sense: after Quit, Workbooks.Close or Delete, calls through an older handle fail.
 
+#include "platform/failure.h"
+
 #include <QString>
 
 #include <memory>
@@ -14,14 +16,11 @@
 
 namespace platform {
 
-class AutomationError : public std::runtime_error
+class AutomationError : public Failure
 {
 public:
-    explicit AutomationError(const QString &description)
-        : std::runtime_error(description.toStdString())
-    {
-    }
-    QString description() const { return QString::fromUtf8(what()); }
+    explicit AutomationError(const QString &description) : Failure(FailureKind::Automation, description) {}
+    QString description() const { return text(); }
 };
 
 class Application;

@@ -2,6 +2,8 @@
 // Modal questions and messages. The window implements this with Qt dialogs, the command line
 // with its console, and tests with a scripted fake that records every prompt.
 
+#include "platform/failure.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -10,17 +12,10 @@ namespace platform {
 
 // A dialog that failed with a numbered error, such as the open-file dialog's 20476: the chosen
 // names do not fit its name buffer.
-class DialogFailure : public std::runtime_error
+class DialogFailure : public Failure
 {
 public:
-    DialogFailure(int number, const QString &description)
-        : std::runtime_error(description.toStdString()), m_number(number)
-    {
-    }
-    int number() const { return m_number; }
-
-private:
-    int m_number;
+    DialogFailure(int number, const QString &description) : Failure(FailureKind::Dialog, description, number) {}
 };
 
 constexpr int kNameBufferTooSmall = 20476;

@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include "platform/posix_files.h"
+
 #include <QCoreApplication>
 #include <QStringDecoder>
 
@@ -142,6 +144,13 @@ public:
 
     bool fileExists(const QString &path) override { return FileExists(path); }
     bool isFolder(const QString &path) override { return IsFolder(path); }
+
+    std::unique_ptr<InputFile> openForReading(const QString &path) override { return posix::openForReading(path); }
+    std::unique_ptr<OutputFile> createFile(const QString &path) override { return posix::createFile(path); }
+    void rename(const QString &from, const QString &to) override { posix::rename(from, to); }
+    void remove(const QString &path) override { posix::remove(path); }
+    QString canonicalPath(const QString &path) override { return posix::canonicalPath(path); }
+    std::optional<FileStamp> stamp(const QString &path) override { return posix::stamp(path); }
 };
 
 } // namespace

@@ -2,11 +2,15 @@
 // The file-system questions the program asks, answered through POSIX. Paths are UTF-8 text with
 // "/" separators.
 
+#include "platform/failure.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -48,12 +52,57 @@ struct DirectoryListing
     std::vector<DirectoryEntry> entries; // sorted by name, "." and ".." left out
 };
 
-// The file system as the folder walk and file matching see it. Tests wrap the real one to make
-// given folders fail.
+// A regular file opened for reading.
+class InputFile
+{
+public:
+    virtual ~InputFile() = default;
+    virtual qint64 size() const = 0;
+    // The whole content. Throws Failure (FileUnreadable).
+    virtual QByteArray readAll() = 0;
+};
+
+// A file being written front to back; bytes written before may be overwritten in place. Every
+// member throws Failure (FileUnwritable, DiskFull) naming the cause. The destructor closes the
+// file without a word: call close() to learn whether everything reached the disk.
+class OutputFile
+{
+public:
+    virtual ~OutputFile() = default;
+    virtual void write(const char *data, std::size_t size) = 0;
+    virtual void writeAt(std::uint64_t offset, const char *data, std::size_t size) = 0;
+    virtual void close() = 0;
+};
+
+// What tells that a file changed: its size and modification time.
+struct FileStamp
+{
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    bool operator==(const FileStamp &o) const = default;
+};
+
+// Every question the program asks the disk and every file it reads or writes goes through this
+// interface, so that tests can make any of them fail (testing/faulty_file_system.h).
 class FileSystem
 {
 public:
     virtual ~FileSystem() = default;
+    // Opens the regular file at `path` for reading without waiting on it: a pipe, device or
+    // socket, even one put in the file's place after an earlier check, is refused. Throws
+    // Failure (FileMissing, NotAFile, FileUnreadable).
+    virtual std::unique_ptr<InputFile> openForReading(const QString &path) = 0;
+    // Creates the file at `path`, or empties the one there. Throws Failure.
+    virtual std::unique_ptr<OutputFile> createFile(const QString &path) = 0;
+    // Puts `from` in the place of `to`, replacing it. Throws Failure.
+    virtual void rename(const QString &from, const QString &to) = 0;
+    // Removes the file at `path` if it is there. Never fails.
+    virtual void remove(const QString &path) = 0;
+    // `path` with links, "." and ".." resolved; empty when it does not exist.
+    virtual QString canonicalPath(const QString &path) = 0;
+    // The stamp of the file at `path`, links followed; nothing when it cannot be read.
+    virtual std::optional<FileStamp> stamp(const QString &path) = 0;
+
     virtual DirectoryListing listDirectory(const QString &folder) = 0;
     // The identity of what `path` names, links followed; nothing when it cannot be read.
     virtual std::optional<FileIdentity> identity(const QString &path) = 0;

@@ -10,6 +10,7 @@
 
 #include "platform/automation.h"
 #include "platform/error_report.h"
+#include "platform/failure.h"
 
 #include <QString>
 
@@ -24,13 +25,6 @@ namespace platform {
 // What a failing test decides: the step after it in the procedure's numbering is either the
 // first step of the "then" branch or the step after the whole conditional.
 enum class IfFailed { TakeThen, TakeElse };
-
-// A failure of the program's own making, worded as the user reads it ("Object variable not set").
-class RuntimeFailure : public std::runtime_error
-{
-public:
-    explicit RuntimeFailure(const QString &description) : std::runtime_error(description.toStdString()) {}
-};
 
 // Thrown from a yield when the window that runs the command has closed: the command does not
 // resume. It passes through every guard.

@@ -1,38 +1,90 @@
 #pragma once
-// The real file system, with given folders made to fail as a listing or an identity lookup.
+// The real file system with chosen calls made to fail: listings and identity look-ups of given
+// folders, creating, writing past a number of bytes (as a full disk or a failing device does),
+// and renaming.
 
-#include "platform/file_system.h"
+#include "platform/file_system_wrapper.h"
 
-#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace testing_fakes {
 
-class FaultyFileSystem : public platform::FileSystem
+class FaultyFileSystem : public platform::FileSystemWrapper
 {
 public:
+    FaultyFileSystem() : FileSystemWrapper(platform::realFileSystem()) {}
+
     platform::DirectoryListing listDirectory(const QString &folder) override
     {
         ++listings;
         if (auto it = listingErrors.find(folder); it != listingErrors.end())
             return {it->second, {}};
-        return platform::realFileSystem().listDirectory(folder);
+        return target().listDirectory(folder);
     }
     std::optional<platform::FileIdentity> identity(const QString &path) override
     {
         if (unidentifiable.count(path))
             return std::nullopt;
-        return platform::realFileSystem().identity(path);
+        return target().identity(path);
     }
-    int attributes(const QString &path) override { return platform::realFileSystem().attributes(path); }
-    int fileAttributes(const QString &path) override { return platform::realFileSystem().fileAttributes(path); }
-    bool fileExists(const QString &path) override { return platform::realFileSystem().fileExists(path); }
-    bool isFolder(const QString &path) override { return platform::realFileSystem().isFolder(path); }
+    std::unique_ptr<platform::OutputFile> createFile(const QString &path) override
+    {
+        ++created;
+        if (createFailure)
+            throw platform::Failure(*createFailure, QStringLiteral("the file cannot be created: injected"));
+        return std::make_unique<FailingOutput>(*this, target().createFile(path));
+    }
+    void rename(const QString &from, const QString &to) override
+    {
+        if (renameFailure)
+            throw platform::Failure(platform::FailureKind::FileUnwritable, *renameFailure);
+        target().rename(from, to);
+    }
 
     std::map<QString, int> listingErrors; // folder path (as listed) -> errno
     std::set<QString> unidentifiable;
     int listings = 0;
+    int created = 0;
+    std::optional<platform::FailureKind> createFailure;
+    // Writes fail once this many bytes have been written in all, with this kind and text.
+    std::optional<qint64> writesFailAfter;
+    platform::FailureKind writeFailure = platform::FailureKind::DiskFull;
+    QString writeFailureText = QStringLiteral("the file could not be written: No space left on device");
+    std::optional<QString> renameFailure;
+
+private:
+    class FailingOutput final : public platform::OutputFile
+    {
+    public:
+        FailingOutput(FaultyFileSystem &owner, std::unique_ptr<platform::OutputFile> file)
+            : m_owner(owner), m_file(std::move(file))
+        {
+        }
+        void write(const char *data, std::size_t size) override
+        {
+            count(size);
+            m_file->write(data, size);
+        }
+        void writeAt(std::uint64_t offset, const char *data, std::size_t size) override
+        {
+            count(0);
+            m_file->writeAt(offset, data, size);
+        }
+        void close() override { m_file->close(); }
+
+    private:
+        void count(std::size_t size)
+        {
+            m_written += qint64(size);
+            if (m_owner.writesFailAfter && m_written > *m_owner.writesFailAfter)
+                throw platform::Failure(m_owner.writeFailure, m_owner.writeFailureText);
+        }
+        FaultyFileSystem &m_owner;
+        std::unique_ptr<platform::OutputFile> m_file;
+        qint64 m_written = 0;
+    };
 };
 
 } // namespace testing_fakes

@@ -1,7 +1,7 @@
 #pragma once
 // A presenter that keeps every instance made visible, for tests to look at.
 
-#include "spreadsheet/instance.h"
+#include "spreadsheet/automation/instance.h"
 
 #include <memory>
 #include <vector>

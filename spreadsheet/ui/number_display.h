@@ -2,7 +2,7 @@
 // How a cell's value reads on screen: numbers through their number format ("0.00", "#,##0",
 // "0%", ...), Booleans as TRUE and FALSE, text as it is.
 
-#include "spreadsheet/cell.h"
+#include "spreadsheet/model/cell.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "spreadsheet/ui/sheet_table_model.h"
 
-#include "spreadsheet/references.h"
+#include "spreadsheet/model/references.h"
 #include "spreadsheet/ui/number_display.h"
 
 #include <QBrush>

@@ -2,7 +2,7 @@
 // A read-only table model over one sheet, for a grid view: only the rows and columns in view
 // are ever asked for, so a sheet of a million rows shows at once.
 
-#include "spreadsheet/sheet_model.h"
+#include "spreadsheet/model/sheet_model.h"
 
 #include <QAbstractTableModel>
 

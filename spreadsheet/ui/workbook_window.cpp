@@ -4,7 +4,7 @@
 
 #include "spreadsheet/ui/number_display.h"
 #include "spreadsheet/ui/sheet_table_model.h"
-#include "spreadsheet/xlsx_saver.h"
+#include "spreadsheet/automation/workbook_saving.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -181,15 +181,15 @@ bool WorkbookWindow::saveTo(const QString &path)
     if (!book)
         return false;
     try {
-        const QStringList problems = saveXlsx(*book, path);
+        const QStringList problems = saveWorkbook(*book, path);
         m_savedPath = path;
         m_saved = true;
         if (!problems.isEmpty())
             tell(tr("Saved with changes"), tr("The workbook was saved to %1, but not everything could be kept:\n\n%2")
                                                .arg(path, problems.join(u'\n')));
         return true;
-    } catch (const SaveFailure &failure) {
-        tell(tr("Save failed"), tr("The workbook could not be saved to %1:\n%2").arg(path, QString::fromUtf8(failure.what())));
+    } catch (const platform::Failure &failure) {
+        tell(tr("Save failed"), tr("The workbook could not be saved to %1:\n%2").arg(path, failure.text()));
         return false;
     }
 }
@@ -220,9 +220,9 @@ void WorkbookWindow::openInSpreadsheetApplication()
     }
     const QString path = folder.filePath(book->name() + QStringLiteral(".xlsx"));
     try {
-        saveXlsx(*book, path);
-    } catch (const SaveFailure &failure) {
-        tell(tr("Open failed"), tr("The workbook could not be written to %1:\n%2").arg(path, QString::fromUtf8(failure.what())));
+        saveWorkbook(*book, path);
+    } catch (const platform::Failure &failure) {
+        tell(tr("Open failed"), tr("The workbook could not be written to %1:\n%2").arg(path, failure.text()));
         return;
     }
     if (!openUrl(QUrl::fromLocalFile(path)))

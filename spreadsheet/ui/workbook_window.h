@@ -3,7 +3,7 @@
 // as .xlsx. The window belongs to its instance: while it is open the instance counts as running,
 // and closing it ends the instance. It owns itself and is deleted when closed.
 
-#include "spreadsheet/instance.h"
+#include "spreadsheet/automation/instance.h"
 
 #include <QMainWindow>
 #include <QMessageBox>

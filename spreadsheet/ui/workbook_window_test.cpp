@@ -2,7 +2,7 @@
 #include "spreadsheet/ui/workbook_window.h"
 #include "spreadsheet/ui/sheet_table_model.h"
 #include "import/import_run.h"
-#include "spreadsheet/server.h"
+#include "spreadsheet/automation/server.h"
 #include "testing/fake_import_host.h"
 #include "testing/fakes.h"
 #include "testing/xlsx_reader.h"

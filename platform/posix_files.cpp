@@ -1,0 +1,203 @@
+#include "platform/posix_files.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::posix {
+
+namespace {
+
+QString reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+FailureKind writeFailureKind(int error)
+{
+    return error == ENOSPC || error == EDQUOT || error == EFBIG ? FailureKind::DiskFull : FailureKind::FileUnwritable;
+}
+
+[[noreturn]] void writeFailed(int error)
+{
+    throw Failure(writeFailureKind(error), QStringLiteral("the file could not be written: %1").arg(reason(error)));
+}
+
+class PosixInputFile final : public InputFile
+{
+public:
+    PosixInputFile(int fd, qint64 size) : m_fd(fd), m_size(size) {}
+    ~PosixInputFile() override { ::close(m_fd); }
+
+    qint64 size() const override { return m_size; }
+
+    QByteArray readAll() override
+    {
+        QByteArray bytes;
+        bytes.resize(m_size);
+        qint64 done = 0;
+        while (done < m_size) {
+            const ssize_t n = ::read(m_fd, bytes.data() + done, size_t(m_size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw Failure(FailureKind::FileUnreadable, reason(errno));
+            if (n == 0)
+                break; // the file shrank while it was read: what is there is what there is
+            done += n;
+        }
+        bytes.truncate(done);
+        return bytes;
+    }
+
+private:
+    int m_fd;
+    qint64 m_size;
+};
+
+// Collects small writes into one system call per 64 KB, as a stdio stream would.
+class PosixOutputFile final : public OutputFile
+{
+public:
+    explicit PosixOutputFile(int fd) : m_fd(fd) { m_buffer.reserve(kBufferSize); }
+    ~PosixOutputFile() override
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    void write(const char *data, std::size_t size) override
+    {
+        if (m_buffer.size() + size > kBufferSize)
+            flush();
+        if (size >= kBufferSize)
+            writeAll(data, size);
+        else
+            m_buffer.append(data, size);
+    }
+
+    void writeAt(std::uint64_t offset, const char *data, std::size_t size) override
+    {
+        flush();
+        while (size > 0) {
+            const ssize_t n = ::pwrite(m_fd, data, size, off_t(offset));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                writeFailed(errno);
+            data += n;
+            size -= size_t(n);
+            offset += std::uint64_t(n);
+        }
+    }
+
+    void close() override
+    {
+        flush();
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0)
+            writeFailed(errno);
+    }
+
+private:
+    static constexpr std::size_t kBufferSize = std::size_t(1) << 16;
+
+    void flush()
+    {
+        if (m_buffer.empty())
+            return;
+        writeAll(m_buffer.data(), m_buffer.size());
+        m_buffer.clear();
+    }
+
+    void writeAll(const char *data, std::size_t size)
+    {
+        while (size > 0) {
+            const ssize_t n = ::write(m_fd, data, size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                writeFailed(errno);
+            data += n;
+            size -= size_t(n);
+        }
+    }
+
+    int m_fd;
+    std::string m_buffer;
+};
+
+} // namespace
+
+std::unique_ptr<InputFile> openForReading(const QString &path)
+{
+    // Non-blocking, so that a pipe opened here is not waited on before its type is seen.
+    const int fd = ::open(path.toUtf8().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            throw Failure(FailureKind::FileMissing, QStringLiteral("the file does not exist"));
+        if (error == EISDIR)
+            throw Failure(FailureKind::NotAFile, QStringLiteral("it is a folder, not a file"));
+        throw Failure(FailureKind::FileUnreadable, reason(error));
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw Failure(FailureKind::FileUnreadable, reason(error));
+    }
+    if (S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        throw Failure(FailureKind::NotAFile, QStringLiteral("it is a folder, not a file"));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw Failure(FailureKind::NotAFile, QStringLiteral("it is not a regular file but a device, a pipe or a socket"));
+    }
+    // Reads from a regular file never wait; the flag is dropped all the same.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return std::make_unique<PosixInputFile>(fd, qint64(info.st_size));
+}
+
+std::unique_ptr<OutputFile> createFile(const QString &path)
+{
+    const int fd = ::open(path.toUtf8().constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        throw Failure(error == ENOENT ? FailureKind::FileMissing : writeFailureKind(error),
+                      QStringLiteral("the file cannot be created: %1").arg(reason(error)));
+    }
+    return std::make_unique<PosixOutputFile>(fd);
+}
+
+void rename(const QString &from, const QString &to)
+{
+    if (::rename(from.toUtf8().constData(), to.toUtf8().constData()) != 0) {
+        const int error = errno;
+        throw Failure(writeFailureKind(error), reason(error));
+    }
+}
+
+void remove(const QString &path) { ::unlink(path.toUtf8().constData()); }
+
+QString canonicalPath(const QString &path)
+{
+    char resolved[PATH_MAX];
+    if (path.isEmpty() || !::realpath(path.toUtf8().constData(), resolved))
+        return {};
+    return QString::fromUtf8(resolved);
+}
+
+std::optional<FileStamp> stamp(const QString &path)
+{
+    struct stat info;
+    if (path.isEmpty() || ::stat(path.toUtf8().constData(), &info) != 0)
+        return std::nullopt;
+    return FileStamp{qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+} // namespace platform::posix

@@ -1,0 +1,15 @@
+#pragma once
+// Reading and writing file contents through POSIX, for the real file system.
+
+#include "platform/file_system.h"
+
+namespace platform::posix {
+
+std::unique_ptr<InputFile> openForReading(const QString &path);
+std::unique_ptr<OutputFile> createFile(const QString &path);
+void rename(const QString &from, const QString &to);
+void remove(const QString &path);
+QString canonicalPath(const QString &path);
+std::optional<FileStamp> stamp(const QString &path);
+
+} // namespace platform::posix

@@ -1,0 +1,21 @@
+#include "spreadsheet/automation/clipboard.h"
+
+#include "spreadsheet/model/disposer.h"
+
+#include <utility>
+
+namespace spreadsheet {
+
+void Clipboard::set(std::shared_ptr<const Block> block)
+{
+    std::shared_ptr<const Block> old = std::exchange(m_block, std::move(block));
+    releaseInBackground(std::move(old));
+}
+
+Clipboard &Clipboard::instance()
+{
+    static Clipboard clipboard;
+    return clipboard;
+}
+
+} // namespace spreadsheet

@@ -1,0 +1,18 @@
+#include "spreadsheet/automation/workbook_saving.h"
+
+#include "spreadsheet/xlsx/xlsx_saver.h"
+
+namespace spreadsheet {
+
+QStringList saveWorkbook(const WorkbookModel &workbook, const QString &path)
+{
+    try {
+        return saveXlsx(workbook, path);
+    } catch (const SaveFailure &failure) {
+        throw platform::AutomationError(failure.text());
+    } catch (const std::bad_alloc &) {
+        throw platform::AutomationError(QStringLiteral("not enough memory"));
+    }
+}
+
+} // namespace spreadsheet

@@ -1,0 +1,15 @@
+#pragma once
+// Saving a workbook as an .xlsx file, for the hosts that show instances (the workbook window).
+
+#include "platform/automation.h"
+#include "spreadsheet/model/workbook_model.h"
+
+#include <QStringList>
+
+namespace spreadsheet {
+
+// Writes `workbook` to `path`, whole or not at all. Returns what could not be kept exactly, one
+// line per problem. Throws platform::AutomationError whose text says why, without the path.
+QStringList saveWorkbook(const WorkbookModel &workbook, const QString &path);
+
+} // namespace spreadsheet

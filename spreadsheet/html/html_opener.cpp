@@ -1,0 +1,153 @@
+#include "spreadsheet/html/html_opener.h"
+
+#include "platform/file_system.h"
+#include "platform/memory.h"
+#include "spreadsheet/model/disposer.h"
+#include "spreadsheet/html/html_sheet_builder.h"
+#include "spreadsheet/html/nesting_limit.h"
+#include "spreadsheet/html/parse_arena.h"
+#include "spreadsheet/model/sheet_names.h"
+#include "spreadsheet/html/text_decoding.h"
+#include "spreadsheet/html/web_page_set.h"
+
+#include <QFileInfo>
+
+#include <gumbo.h>
+
+#include <memory>
+
+namespace spreadsheet {
+
+namespace {
+
+// Parsing takes many times a file's size in memory (about 55 times for a large table, measured);
+// a file that would not fit is refused with a clear message rather than risking the program.
+constexpr qint64 kMaxFileBytes = qint64(256) * 1024 * 1024;
+constexpr qint64 kMemoryPerFileByte = 64;
+// Below this size a file's share of memory is too small to be worth asking the system about
+// (asking costs more than parsing a small file).
+constexpr qint64 kMemoryCheckFrom = qint64(1) << 20;
+
+void checkMemoryFor(qint64 fileBytes)
+{
+    if (fileBytes < kMemoryCheckFrom)
+        return;
+    const auto available = platform::availableMemory();
+    const qint64 needed = fileBytes * kMemoryPerFileByte;
+    if (available && needed > qint64(*available))
+        throw OpenFailure(OpenFailureKind::TooLarge,
+                          QStringLiteral("opening this %1 MB file needs about %2 MB of memory, and only %3 MB are free")
+                              .arg(fileBytes / (1024 * 1024))
+                              .arg(needed / (1024 * 1024))
+                              .arg(qint64(*available) / (1024 * 1024)));
+}
+
+QByteArray readFile(const QString &path, platform::FileSystem &fileSystem)
+{
+    try {
+        const std::unique_ptr<platform::InputFile> file = fileSystem.openForReading(path);
+        if (file->size() > kMaxFileBytes)
+            throw OpenFailure(OpenFailureKind::TooLarge,
+                              QStringLiteral("the file is %1 MB; files larger than %2 MB cannot be opened")
+                                  .arg(file->size() / (1024 * 1024))
+                                  .arg(kMaxFileBytes / (1024 * 1024)));
+        checkMemoryFor(file->size());
+        return file->readAll();
+    } catch (const platform::Failure &failure) {
+        throw OpenFailure(OpenFailureKind::Unreadable, failure.text());
+    }
+}
+
+void buildSheet(const QByteArray &utf8, SheetModel &sheet)
+{
+    const QByteArray limited = limitNesting(utf8);
+    // The tree lives in the arena and goes with it; it is not freed node by node.
+    ParseArena arena;
+    GumboOptions options = kGumboDefaultOptions;
+    options.allocator = &ParseArena::allocateFor;
+    options.deallocator = &ParseArena::release;
+    options.userdata = &arena;
+    const GumboOutput *output = gumbo_parse_with_options(&options, limited.constData(), size_t(limited.size()));
+    if (!output)
+        throw OpenFailure(OpenFailureKind::ParserFailed, QStringLiteral("the HTML parser failed"));
+    buildSheetFromHtml(output->document, sheet);
+}
+
+// A workbook saved as a web page: one sheet per listed sheet file, in list order.
+std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteArray &utf8,
+                                              const std::vector<ListedSheet> &listed, platform::FileSystem &fileSystem)
+{
+    const QString folder = QFileInfo(path).absolutePath(); // text only: nothing is looked up
+    auto workbook = freedInBackground(std::make_unique<WorkbookModel>(QFileInfo(path).fileName()));
+    for (const ListedSheet &entry : listed) {
+        const QString source = resolveSheetSource(folder, entry.source, fileSystem);
+        if (source.isEmpty())
+            throw OpenFailure(OpenFailureKind::OutsideTheSet,
+                              QStringLiteral("the sheet \"%1\" refers to \"%2\", which is not a file in the workbook's "
+                                             "folder")
+                                  .arg(entry.name, entry.source));
+        QByteArray sheetBytes;
+        try {
+            sheetBytes = decodeHtmlToUtf8(readFile(source, fileSystem));
+        } catch (const OpenFailure &failure) {
+            throw OpenFailure(failure.kind(), QStringLiteral("the sheet \"%1\" (%2) cannot be read: %3")
+                                                  .arg(entry.name, entry.source, failure.text()));
+        }
+        QString name = sheetNameFrom(entry.name, QStringLiteral("Sheet%1").arg(workbook->sheetCount() + 1));
+        for (int n = 2; workbook->nameTaken(name); ++n)
+            name = sheetNameFrom(entry.name.left(kMaxSheetNameLength - 4) + QStringLiteral(" (%1)").arg(n), name);
+        auto sheet = workbook->insertSheet(workbook->sheetCount(), name);
+        buildSheet(sheetBytes, *sheet);
+        sheet->setHidden(entry.hidden || sheetFileIsHidden(sheetBytes));
+    }
+    int active = listedActiveSheet(utf8);
+    if (active < 0 || active >= workbook->sheetCount() || workbook->sheet(active)->isHidden())
+        active = 0;
+    for (int i = active; i < workbook->sheetCount(); ++i) {
+        if (!workbook->sheet(i)->isHidden()) {
+            active = i;
+            break;
+        }
+    }
+    workbook->activate(active);
+    return workbook;
+}
+
+std::shared_ptr<WorkbookModel> workbookFromUtf8(const QByteArray &utf8, const QString &fileName)
+{
+    auto workbook = freedInBackground(std::make_unique<WorkbookModel>(fileName));
+    auto sheet = workbook->insertSheet(0, sheetNameFrom(QFileInfo(fileName).completeBaseName(), QStringLiteral("Sheet1")));
+    buildSheet(utf8, *sheet);
+    workbook->activate(0);
+    return workbook;
+}
+
+} // namespace
+
+// A file with NUL bytes near its start and no byte-order mark is a program, a picture or an
+// archive, not a page: importing it would fill a sheet with noise.
+void refuseBinary(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xEF\xBB\xBF"))
+        return;
+    if (bytes.left(8192).contains('\0'))
+        throw OpenFailure(OpenFailureKind::NotHtml, QStringLiteral("the file holds binary data, not HTML text"));
+}
+
+std::shared_ptr<WorkbookModel> openHtmlWorkbook(const QString &path, platform::FileSystem &fileSystem)
+{
+    const QByteArray bytes = readFile(path, fileSystem);
+    refuseBinary(bytes);
+    const QByteArray utf8 = decodeHtmlToUtf8(bytes);
+    const std::vector<ListedSheet> listed = listedSheets(utf8);
+    if (!listed.empty())
+        return openWebPageSet(path, utf8, listed, fileSystem);
+    return workbookFromUtf8(utf8, QFileInfo(path).fileName());
+}
+
+std::shared_ptr<WorkbookModel> workbookFromHtml(const QByteArray &bytes, const QString &fileName)
+{
+    return workbookFromUtf8(decodeHtmlToUtf8(bytes), fileName);
+}
+
+} // namespace spreadsheet

@@ -1,0 +1,334 @@
+// Each case is a small HTML document and the cells and merged areas its sheet must hold.
+#include "spreadsheet/html/html_opener.h"
+#include "spreadsheet/model/references.h"
+#include "testing/temp_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <map>
+
+using namespace spreadsheet;
+
+namespace {
+
+struct Expected
+{
+    const char *cell;  // A1 reference
+    const char *shown; // "n:" prefix for a number, else text
+};
+
+struct Case
+{
+    const char *name;
+    const char *html;
+    std::vector<Expected> cells;
+    std::vector<const char *> merges;
+    const char *usedArea; // A1 range of the whole used area
+};
+
+std::string describe(const Cell &cell)
+{
+    switch (cell.kind) {
+    case CellKind::Number:
+        return "n:" + QString::number(cell.number, 'g', 17).toStdString();
+    case CellKind::Text:
+        return cell.text.toStdString();
+    case CellKind::Boolean:
+        return cell.number ? "TRUE" : "FALSE";
+    case CellKind::Empty:
+        break;
+    }
+    return "";
+}
+
+std::string rangeName(const CellRect &r)
+{
+    return (columnLetters(r.left) + QString::number(r.top + 1) + ":" + columnLetters(r.right)
+            + QString::number(r.bottom + 1))
+        .toStdString();
+}
+
+const Case kCases[] = {
+    {"plain table",
+     "<table><tr><th>Code</th><th>Qty</th></tr><tr><td>007</td><td>12</td></tr></table>",
+     {{"A1", "Code"}, {"B1", "Qty"}, {"A2", "007"}, {"B2", "n:12"}},
+     {},
+     "A1:B2"},
+    {"text around a table",
+     "<h1>Title</h1><p>Intro <b>text</b>\n  here</p><table><tr><td>x</td></tr></table><p>After</p>",
+     {{"A1", "Title"}, {"A2", "Intro text here"}, {"A3", "x"}, {"A4", "After"}},
+     {},
+     "A1:A4"},
+    {"spans become merges and later cells skip covered places",
+     "<table><tr><td rowspan=2>a</td><td colspan=2>b</td></tr><tr><td>c</td><td>d</td></tr></table>",
+     {{"A1", "a"}, {"B1", "b"}, {"B2", "c"}, {"C2", "d"}},
+     {"A1:A2", "B1:C1"},
+     "A1:C2"},
+    {"unclosed cells and rows",
+     "<table><tr><td>1<td>2<tr><td>3</table>",
+     {{"A1", "n:1"}, {"B1", "n:2"}, {"A2", "n:3"}},
+     {},
+     "A1:B2"},
+    {"absurd rowspan stops at the end of its section",
+     "<table><tr><td rowspan=\"99999999\">a</td><td>b</td></tr><tr><td>c</td></tr></table><p>next</p>",
+     {{"A1", "a"}, {"B1", "b"}, {"B2", "c"}, {"A3", "next"}},
+     {"A1:A2"},
+     "A1:B3"},
+    {"caption above its table, consecutive tables follow",
+     "<table><caption>Sales</caption><tr><td>1</td></tr></table><table><tr><td>2</td></tr></table>",
+     {{"A1", "Sales"}, {"A2", "n:1"}, {"A3", "n:2"}},
+     {},
+     "A1:A3"},
+    {"line breaks inside a cell",
+     "<table><tr><td>one<br>two<div>three</div></td></tr></table>",
+     {{"A1", "one\ntwo\nthree"}},
+     {},
+     "A1:A1"},
+    {"nothing from head, scripts, styles or hidden elements",
+     "<html><head><title>T</title><style>p{}</style></head><body><script>x()</script>"
+     "<p style=\"display: none\">hidden</p><p hidden>also</p><!-- c --><p>shown</p></body></html>",
+     {{"A1", "shown"}},
+     {},
+     "A1:A1"},
+    {"spreadsheet markup decides the value",
+     "<style>.t{mso-number-format:\"\\@\";} .n3 { mso-number-format:\"0\\.000\" }</style><table>"
+     "<tr><td x:num=\"1234.5\">1,234.50</td><td x:num>12%</td><td x:bool=\"FALSE\">FALSE</td></tr>"
+     "<tr><td class=t>12</td><td class=n3>1.5</td><td x:str>42</td></tr></table>"
+     "<table x:str><tr><td>007</td><td>12</td></tr></table>",
+     {{"A1", "n:1234.5"}, {"B1", "n:0.12"}, {"C1", "FALSE"}, {"A2", "12"}, {"B2", "n:1.5"}, {"C2", "42"},
+      {"A3", "007"}, {"B3", "12"}},
+     {},
+     "A1:C3"},
+    {"a table inside a cell is laid out within it",
+     "<table><tr><td>a</td><td><table><tr><td>x</td><td>y</td></tr><tr><td>z</td><td>w</td></tr></table></td></tr>"
+     "<tr><td>b</td><td>c</td></tr></table>",
+     {{"A1", "a"}, {"B1", "x"}, {"C1", "y"}, {"B2", "z"}, {"C2", "w"}, {"A3", "b"}, {"B3", "c"}},
+     {"A1:A2", "B3:C3"},
+     "A1:C3"},
+    {"text beside a table inside a cell",
+     "<table><tr><td>before<table><tr><td>in</td></tr></table>after</td><td>right</td></tr></table>",
+     {{"A1", "before"}, {"A2", "in"}, {"A3", "after"}, {"B1", "right"}},
+     {"B1:B3"},
+     "A1:B3"},
+    {"each line of pre is a row",
+     "<pre>line 1\n  line 2\n</pre>",
+     {{"A1", "line 1"}, {"A2", "  line 2"}},
+     {},
+     "A1:A2"},
+};
+
+class HtmlOpenerTest : public ::testing::Test
+{
+protected:
+    std::shared_ptr<WorkbookModel> open(const QByteArray &html, const QString &name = "page.htm")
+    {
+        return openHtmlWorkbook(testing_fakes::writeFile(dir.path(), name, html));
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(HtmlOpenerTest, LaysOutDocumentsAsABrowserShowsThem)
+{
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.name);
+        const auto book = open(c.html);
+        ASSERT_EQ(book->sheetCount(), 1);
+        const SheetModel &sheet = *book->sheet(0);
+        for (const Expected &e : c.cells) {
+            const auto at = parseA1(e.cell);
+            EXPECT_EQ(describe(sheet.cell(at->top, at->left)), e.shown) << e.cell;
+        }
+        std::vector<std::string> merges;
+        for (const auto &m : sheet.merges())
+            merges.push_back(rangeName(m));
+        EXPECT_EQ(merges, std::vector<std::string>(c.merges.begin(), c.merges.end()));
+        ASSERT_TRUE(sheet.usedArea().has_value());
+        EXPECT_EQ(rangeName(*sheet.usedArea()), c.usedArea);
+    }
+}
+
+TEST_F(HtmlOpenerTest, EmptyFilesGiveAnEmptySheetAndBinaryFilesAClearFailure)
+{
+    EXPECT_FALSE(open("")->sheet(0)->usedArea().has_value());
+    try {
+        open(QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16), "picture.htm");
+        FAIL() << "a picture opened";
+    } catch (const OpenFailure &failure) {
+        EXPECT_STREQ(failure.what(), "the file holds binary data, not HTML text");
+    }
+    // Bytes the parser cannot make sense of, without NULs, still give a workbook.
+    EXPECT_EQ(open(QByteArray("\x01\xFF\xFEgarbage<td>"), "odd.htm")->sheet(0)->name(), "odd");
+}
+
+TEST_F(HtmlOpenerTest, DeepNestingDoesNotExhaustTheStack)
+{
+    QByteArray html;
+    for (int i = 0; i < 20000; ++i)
+        html += "<div><span>";
+    html += "deep";
+    const auto book = open(html);
+    EXPECT_EQ(describe(book->sheet(0)->cell(0, 0)), "deep");
+}
+
+TEST_F(HtmlOpenerTest, SheetNameIsTheBaseNameMadeValid)
+{
+    EXPECT_EQ(open("<p>x</p>", "a[1]:b.report.html")->sheet(0)->name(), "a1b.report");
+    EXPECT_EQ(open("<p>x</p>", "'[]'.htm")->sheet(0)->name(), "Sheet1");
+    EXPECT_EQ(open("<p>x</p>", QString(40, u'n') + ".htm")->sheet(0)->name(), QString(31, u'n'));
+}
+
+TEST_F(HtmlOpenerTest, FileTooLargeToParseIsRefusedWithItsSize)
+{
+    QFile huge(dir.filePath("huge.htm"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(300) * 1024 * 1024)); // sparse: no disk or memory used
+    huge.close();
+    try {
+        openHtmlWorkbook(huge.fileName());
+        FAIL() << "a 300 MB file opened";
+    } catch (const OpenFailure &failure) {
+        EXPECT_STREQ(failure.what(), "the file is 300 MB; files larger than 256 MB cannot be opened");
+    }
+}
+
+TEST_F(HtmlOpenerTest, PipeIsRefusedInsteadOfWaitedOn)
+{
+    const QString pipe = dir.filePath("pipe.htm");
+    ASSERT_EQ(::mkfifo(pipe.toUtf8().constData(), 0600), 0);
+    try {
+        openHtmlWorkbook(pipe);
+        FAIL() << "a pipe opened";
+    } catch (const OpenFailure &failure) {
+        EXPECT_STREQ(failure.what(), "it is not a regular file but a device, a pipe or a socket");
+    }
+}
+
+TEST_F(HtmlOpenerTest, FolderIsRefusedWithItsReason)
+{
+    try {
+        openHtmlWorkbook(dir.path());
+        FAIL() << "a folder opened";
+    } catch (const OpenFailure &failure) {
+        EXPECT_STREQ(failure.what(), "it is a folder, not a file");
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HtmlOpenerTest, FormatsComeFromTagsStylesAndAttributes)
+{
+    const auto book = open("<table><tr><th>Head</th>"
+                           "<td style=\"color:#ff0000;background-color:#ffff00;text-align:right\"><i>it</i></td>"
+                           "<td bgcolor=silver align=center><u>u</u> and plain</td>"
+                           "<td><font color=blue><b>both</b></font></td></tr></table>"
+                           "<h2>Title</h2><p>See <a href=\"https://x.example/\">the site</a></p>"
+                           "<table><col width=120><col style=\"width:50px\"><tr><td>a<td width=200>b</table>");
+    const SheetModel &sheet = *book->sheet(0);
+    const CellFormat head = formatOf(sheet.cell(0, 0).format);
+    EXPECT_TRUE(head.bold);
+    EXPECT_EQ(head.align, HAlign::Center);
+    const CellFormat styled = formatOf(sheet.cell(0, 1).format);
+    EXPECT_TRUE(styled.italic);
+    EXPECT_EQ(styled.fontColor, 0xFF0000);
+    EXPECT_EQ(styled.fillColor, 0xFFFF00);
+    EXPECT_EQ(styled.align, HAlign::Right);
+    const CellFormat mixed = formatOf(sheet.cell(0, 2).format);
+    EXPECT_FALSE(mixed.underline); // only part of the text is underlined
+    EXPECT_EQ(mixed.fillColor, 0xC0C0C0);
+    EXPECT_EQ(mixed.align, HAlign::Center);
+    const CellFormat both = formatOf(sheet.cell(0, 3).format);
+    EXPECT_TRUE(both.bold);
+    EXPECT_EQ(both.fontColor, 0x0000FF);
+    EXPECT_TRUE(formatOf(sheet.cell(1, 0).format).bold);
+    EXPECT_EQ(sheet.cell(2, 0).text, "See the site");
+    EXPECT_EQ(sheet.hyperlink(2, 0), "https://x.example/");
+    EXPECT_EQ(sheet.columnWidths().at(0), 120);
+    EXPECT_EQ(sheet.columnWidths().at(1), 200);
+}
+
+TEST_F(HtmlOpenerTest, SheetsTooLargeForASheetAreRefusedClearly)
+{
+    QByteArray wide = "<table><tr>";
+    for (int i = 0; i < 20; ++i)
+        wide += "<td colspan=1000>x</td>";
+    wide += "</tr></table>";
+    try {
+        open(wide);
+        FAIL() << "a table wider than a sheet opened";
+    } catch (const OpenFailure &failure) {
+        EXPECT_STREQ(failure.what(), "the document holds more columns than a sheet can (1,048,576 rows, 16,384 columns)");
+    }
+}
+
+class WebPageSetTest : public HtmlOpenerTest
+{
+protected:
+    void writeFile(const QString &relative, const QByteArray &html) { testing_fakes::writeFile(dir.path(), relative, html); }
+    static QByteArray mainFile(const QByteArray &sheets)
+    {
+        return "<html xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><head>"
+               "<!--[if gte mso 9]><xml><x:ExcelWorkbook><x:ExcelWorksheets>" + sheets +
+               "</x:ExcelWorksheets><x:ActiveSheet>1</x:ActiveSheet></x:ExcelWorkbook></xml><![endif]-->"
+               "</head><frameset rows=\"*,39\"><frame src=\"Book_files/sheet001.htm\"></frameset></html>";
+    }
+};
+
+TEST_F(WebPageSetTest, ListedSheetsOpenAsOneWorkbook)
+{
+    writeFile("Book_files/sheet001.htm", "<table><tr><td>north</td><td>1</td></tr></table>");
+    writeFile("Book_files/sheet002.htm", "<table><tr><td>south</td></tr></table>");
+    writeFile("Book_files/sheet003.htm",
+              "<html><head><!--[if gte mso 9]><xml><x:WorksheetOptions><x:Visible>SheetHidden</x:Visible>"
+              "</x:WorksheetOptions></xml><![endif]--></head><body><p>secret</p></body></html>");
+    writeFile("Book.htm", mainFile(
+        "<x:ExcelWorksheet><x:Name>North &amp; East</x:Name><x:WorksheetSource HRef=\"Book_files/sheet001.htm\"/>"
+        "</x:ExcelWorksheet><x:ExcelWorksheet><x:Name>South</x:Name>"
+        "<x:WorksheetSource HRef=\"Book_files/sheet002.htm\"/></x:ExcelWorksheet>"
+        "<x:ExcelWorksheet><x:Name>Notes</x:Name><x:WorksheetSource HRef=\"Book_files/sheet003.htm\"/>"
+        "</x:ExcelWorksheet>"));
+    const auto book = openHtmlWorkbook(dir.filePath("Book.htm"));
+    ASSERT_EQ(book->sheetCount(), 3);
+    EXPECT_EQ(book->sheet(0)->name(), "North & East");
+    EXPECT_EQ(book->sheet(1)->name(), "South");
+    EXPECT_EQ(book->sheet(2)->name(), "Notes");
+    EXPECT_TRUE(book->sheet(2)->isHidden());
+    EXPECT_FALSE(book->sheet(0)->isHidden());
+    EXPECT_EQ(book->activeIndex(), 1);
+    EXPECT_EQ(describe(book->sheet(0)->cell(0, 1)), "n:1");
+    EXPECT_EQ(describe(book->sheet(2)->cell(0, 0)), "secret");
+
+    // A sheet file opened on its own is an ordinary page.
+    const auto alone = openHtmlWorkbook(dir.filePath("Book_files/sheet002.htm"));
+    EXPECT_EQ(alone->sheetCount(), 1);
+    EXPECT_EQ(alone->sheet(0)->name(), "sheet002");
+}
+
+TEST_F(WebPageSetTest, SheetSourcesOutsideTheFolderAreRefused)
+{
+    writeFile("outside.htm", "<p>not part of the workbook</p>");
+    writeFile("set/Book.htm", mainFile("<x:ExcelWorksheet><x:Name>A</x:Name>"
+                                       "<x:WorksheetSource HRef=\"../outside.htm\"/></x:ExcelWorksheet>"));
+    writeFile("set/Abs.htm", mainFile("<x:ExcelWorksheet><x:Name>A</x:Name>"
+                                      "<x:WorksheetSource HRef=\"file:///etc/hostname\"/></x:ExcelWorksheet>"));
+    writeFile("set/Gone.htm", mainFile("<x:ExcelWorksheet><x:Name>A</x:Name>"
+                                       "<x:WorksheetSource HRef=\"Gone_files/missing.htm\"/></x:ExcelWorksheet>"));
+    for (const char *file : {"set/Book.htm", "set/Abs.htm", "set/Gone.htm"}) {
+        try {
+            openHtmlWorkbook(dir.filePath(file));
+            ADD_FAILURE() << file << " opened";
+        } catch (const OpenFailure &failure) {
+            EXPECT_TRUE(QString(failure.what()).startsWith("the sheet \"A\" refers to")) << failure.what();
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// Lays the parsed tree of one HTML document out on a sheet, as a browser shows it: text outside
+// tables one row per line, tables one row per <tr> with spans as merged areas, a table inside a
+// cell laid out within that cell's area, everything in document order, with the formats and the
+// spreadsheet markup the document carries. Throws OpenFailure when the document does not fit on
+// a sheet.
+
+#include "spreadsheet/model/sheet_model.h"
+
+struct GumboInternalNode;
+
+namespace spreadsheet {
+
+void buildSheetFromHtml(const GumboInternalNode *root, SheetModel &sheet);
+
+} // namespace spreadsheet

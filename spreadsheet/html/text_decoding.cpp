@@ -1,0 +1,97 @@
+#include "spreadsheet/html/text_decoding.h"
+
+#include "platform/text_conversion.h"
+
+#include <QRegularExpression>
+
+namespace spreadsheet {
+
+namespace {
+
+bool isValidUtf8(const QByteArray &bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        int extra;
+        std::uint32_t cp;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p <= extra)
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[k] & 0x3F);
+        }
+        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+QByteArray canonicalLabel(QByteArray label)
+{
+    label = label.trimmed().toLower();
+    // The labels browsers treat as windows-1252 (WHATWG Encoding Standard).
+    static const QList<QByteArray> latin1Labels = {"iso-8859-1", "iso8859-1", "latin1", "l1", "us-ascii", "ascii",
+                                                   "iso_8859-1", "cp1252", "x-cp1252", "cp819", "ibm819", "iso-ir-100"};
+    if (latin1Labels.contains(label))
+        return "windows-1252";
+    if (label == "utf8" || label == "unicode-1-1-utf-8")
+        return "utf-8";
+    if (label == "utf-16" || label == "utf-16le" || label == "utf-16be")
+        return "utf-8"; // a declaration cannot switch to UTF-16 without a BOM
+    return label;
+}
+
+} // namespace
+
+QByteArray declaredCharset(const QByteArray &bytes)
+{
+    thread_local const QRegularExpression meta(
+        QStringLiteral("<meta\\b[^>]*?charset\\s*=\\s*[\"']?\\s*([A-Za-z0-9_.:-]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString head = QString::fromLatin1(bytes.left(1024));
+    const auto match = meta.match(head);
+    return match.hasMatch() ? match.captured(1).toLatin1().toLower() : QByteArray();
+}
+
+QByteArray decodeHtmlToUtf8(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        const QByteArray rest = bytes.mid(3);
+        return isValidUtf8(rest) ? rest : platform::convertToUtf8(rest, "UTF-8", 1);
+    }
+    if (bytes.startsWith("\xFF\xFE"))
+        return platform::convertToUtf8(bytes.mid(2), "UTF-16LE", 2);
+    if (bytes.startsWith("\xFE\xFF"))
+        return platform::convertToUtf8(bytes.mid(2), "UTF-16BE", 2);
+
+    QByteArray label = canonicalLabel(declaredCharset(bytes));
+    if (label.isEmpty())
+        label = isValidUtf8(bytes) ? "utf-8" : "windows-1252";
+    if (label == "utf-8")
+        return isValidUtf8(bytes) ? bytes : platform::convertToUtf8(bytes, "UTF-8", 1);
+    QByteArray converted = platform::convertToUtf8(bytes, label.constData(), 1);
+    if (converted.isNull()) // a label iconv does not know: fall back as browsers do
+        converted = isValidUtf8(bytes) ? bytes : platform::convertToUtf8(bytes, "WINDOWS-1252", 1);
+    return converted;
+}
+
+} // namespace spreadsheet

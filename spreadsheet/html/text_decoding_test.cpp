@@ -1,0 +1,47 @@
+#include "spreadsheet/html/text_decoding.h"
+
+#include <gtest/gtest.h>
+
+using namespace spreadsheet;
+
+namespace {
+
+struct Case
+{
+    const char *name;
+    QByteArray bytes;
+    QString expected;
+};
+
+TEST(TextDecodingTest, FindsTheCharacterSetAsABrowserDoes)
+{
+    const QString cafe = QString::fromUtf8("caf\xC3\xA9");
+    const Case cases[] = {
+        {"utf-8 without declaration", QByteArray("caf\xC3\xA9"), cafe},
+        {"utf-8 BOM", QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9"), cafe},
+        {"utf-16 LE BOM", QByteArray("\xFF\xFE" "c\0a\0f\0\xE9\0", 10), cafe},
+        {"utf-16 BE BOM", QByteArray("\xFE\xFF" "\0c\0a\0f\0\xE9", 10), cafe},
+        {"windows-1252 guessed", QByteArray("caf\xE9 \x80"), cafe + QString::fromUtf8(" \xE2\x82\xAC")},
+        {"meta charset", QByteArray("<meta charset=\"iso-8859-1\">caf\xE9"), "<meta charset=\"iso-8859-1\">" + cafe},
+        {"http-equiv", QByteArray("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\x93q\x94"),
+         QString::fromUtf8("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\xE2\x80\x9Cq\xE2\x80\x9D")},
+        {"BOM beats meta", QByteArray("\xEF\xBB\xBF<meta charset=windows-1252>\xC3\xA9"),
+         QString::fromUtf8("<meta charset=windows-1252>\xC3\xA9")},
+        {"invalid utf-8 declared", QByteArray("<meta charset=utf-8>a\xFF" "b"),
+         QString::fromUtf8("<meta charset=utf-8>a\xEF\xBF\xBD" "b")},
+        {"truncated utf-16", QByteArray("\xFF\xFE" "a\0b", 5), QString::fromUtf8("a\xEF\xBF\xBD")},
+        {"unknown label", QByteArray("<meta charset=x-nonsense>ok"), "<meta charset=x-nonsense>ok"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(QString::fromUtf8(decodeHtmlToUtf8(c.bytes)), c.expected) << c.name;
+}
+
+TEST(TextDecodingTest, DeclarationCountsOnlyInTheFirst1024Bytes)
+{
+    QByteArray late(1100, ' ');
+    late += "<meta charset=windows-1252>";
+    EXPECT_TRUE(declaredCharset(late).isEmpty());
+    EXPECT_EQ(declaredCharset("<meta charset='Shift_JIS'>"), "shift_jis");
+}
+
+} // namespace

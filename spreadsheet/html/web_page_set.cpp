@@ -1,0 +1,101 @@
+#include "spreadsheet/html/web_page_set.h"
+
+#include "platform/file_system.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace spreadsheet {
+
+namespace {
+
+QString decodeEntities(QString text)
+{
+    thread_local const QRegularExpression numeric(QStringLiteral("&#(x?)([0-9A-Fa-f]+);"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = numeric.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out += QStringView(text).mid(last, m.capturedStart() - last);
+        bool ok = false;
+        const uint code = m.captured(2).toUInt(&ok, m.captured(1).isEmpty() ? 10 : 16);
+        if (ok && code > 0 && code <= 0x10FFFF)
+            out += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+        last = m.capturedEnd();
+    }
+    out += QStringView(text).mid(last);
+    out.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    out.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    out.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    out.replace(QLatin1String("&apos;"), QLatin1String("'"));
+    out.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return out;
+}
+
+const QRegularExpression::PatternOptions kOptions =
+    QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
+
+QString workbookBlock(const QByteArray &utf8)
+{
+    // The block sits near the top, inside a conditional comment; it is looked for only there.
+    const qsizetype at = utf8.indexOf("ExcelWorksheets");
+    if (at < 0)
+        return {};
+    thread_local const QRegularExpression block(QStringLiteral("<x:ExcelWorkbook>(.*?)</x:ExcelWorkbook>"), kOptions);
+    const QString text = QString::fromUtf8(utf8.mid(std::max<qsizetype>(0, at - 4096), 1 << 20));
+    return block.match(text).captured(1);
+}
+
+} // namespace
+
+std::vector<ListedSheet> listedSheets(const QByteArray &utf8)
+{
+    std::vector<ListedSheet> sheets;
+    const QString block = workbookBlock(utf8);
+    if (block.isEmpty())
+        return sheets;
+    thread_local const QRegularExpression sheet(QStringLiteral("<x:ExcelWorksheet>(.*?)</x:ExcelWorksheet>"), kOptions);
+    thread_local const QRegularExpression name(QStringLiteral("<x:Name>(.*?)</x:Name>"), kOptions);
+    thread_local const QRegularExpression source(QStringLiteral("<x:WorksheetSource\\s+HRef\\s*=\\s*[\"']([^\"']*)[\"']"), kOptions);
+    thread_local const QRegularExpression hidden(QStringLiteral("<x:Visible>\\s*Sheet(Very)?Hidden\\s*</x:Visible>"), kOptions);
+    for (auto it = sheet.globalMatch(block); it.hasNext();) {
+        const QString body = it.next().captured(1);
+        const auto n = name.match(body);
+        const auto s = source.match(body);
+        if (!n.hasMatch() || !s.hasMatch())
+            continue;
+        sheets.push_back({decodeEntities(n.captured(1).trimmed()), decodeEntities(s.captured(1).trimmed()),
+                          hidden.match(body).hasMatch()});
+    }
+    return sheets;
+}
+
+int listedActiveSheet(const QByteArray &utf8)
+{
+    thread_local const QRegularExpression active(QStringLiteral("<x:ActiveSheet>\\s*(\\d+)\\s*</x:ActiveSheet>"), kOptions);
+    const auto m = active.match(workbookBlock(utf8));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+bool sheetFileIsHidden(const QByteArray &utf8)
+{
+    thread_local const QRegularExpression hidden(QStringLiteral("<x:WorksheetOptions>.*?<x:Visible>\\s*Sheet(Very)?Hidden"),
+                                           kOptions);
+    const qsizetype at = utf8.indexOf("WorksheetOptions");
+    return at >= 0 && hidden.match(QString::fromUtf8(utf8.mid(std::max<qsizetype>(0, at - 64), 1 << 16))).hasMatch();
+}
+
+QString resolveSheetSource(const QString &folder, const QString &source, platform::FileSystem &fileSystem)
+{
+    QString path = QUrl::fromPercentEncoding(source.toUtf8());
+    path.replace(u'\\', u'/');
+    if (path.isEmpty() || path.startsWith(u'/') || path.contains(QLatin1String(":")))
+        return {};
+    const QString base = fileSystem.canonicalPath(folder);
+    const QString resolved = fileSystem.canonicalPath(folder + u'/' + path);
+    if (base.isEmpty() || resolved.isEmpty() || !resolved.startsWith(base + u'/'))
+        return {};
+    return resolved;
+}
+
+} // namespace spreadsheet

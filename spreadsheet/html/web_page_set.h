@@ -1,0 +1,36 @@
+#pragma once
+// Workbooks saved by a spreadsheet as a web page: a main file whose x:ExcelWorksheets block lists
+// the sheets, each kept in a file of its own in a folder beside the main file.
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace platform {
+class FileSystem;
+}
+
+namespace spreadsheet {
+
+struct ListedSheet
+{
+    QString name;
+    QString source; // the sheet file's address as written, relative to the main file
+    bool hidden = false;
+};
+
+// The sheets a main file lists, in order; none for an ordinary page.
+std::vector<ListedSheet> listedSheets(const QByteArray &utf8);
+
+// The 0-based index of the sheet the main file names active, or -1.
+int listedActiveSheet(const QByteArray &utf8);
+
+// Whether a sheet file marks itself hidden.
+bool sheetFileIsHidden(const QByteArray &utf8);
+
+// The local path of `source`, which must lie inside `folder` (the main file's folder): an address
+// with a scheme, an absolute path or one that climbs out of the folder gives the empty text.
+QString resolveSheetSource(const QString &folder, const QString &source, platform::FileSystem &fileSystem);
+
+} // namespace spreadsheet

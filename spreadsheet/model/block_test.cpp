@@ -1,0 +1,61 @@
+#include "spreadsheet/model/block.h"
+
+#include <gtest/gtest.h>
+
+using namespace spreadsheet;
+
+TEST(BlockTest, CopyClipsMergesAndLinksToTheArea)
+{
+    SheetModel sheet("S");
+    sheet.setCell(0, 0, Cell::ofText("a"));
+    sheet.setCell(3, 3, Cell::ofText("d"));
+    sheet.addMerge({0, 0, 2, 1});
+    sheet.setHyperlink(3, 3, "https://example.org/");
+    sheet.setHyperlink(0, 0, "https://outside.example/");
+    sheet.setColumnWidth(1, 120);
+
+    const Block block = copyBlock(sheet, {1, 1, 3, 3});
+    EXPECT_EQ(block.rowCount, 3);
+    EXPECT_EQ(block.columnCount, 3);
+    ASSERT_EQ(block.merges.size(), 1u);
+    EXPECT_EQ(block.merges[0], (CellRect{0, 0, 1, 0}));
+    ASSERT_EQ(block.hyperlinks.size(), 1u);
+    EXPECT_EQ(block.hyperlinks[0].first, SheetModel::Position(2, 2));
+    EXPECT_EQ(block.columnWidths.at(0), 120);
+
+    SheetModel target("T");
+    target.setCell(5, 5, Cell::ofText("old"));
+    pasteBlock(target, block, 4, 4);
+    EXPECT_EQ(target.cell(5, 5), Cell());
+    EXPECT_EQ(target.cell(6, 6), Cell::ofText("d"));
+    EXPECT_EQ(target.hyperlink(6, 6), "https://example.org/");
+    EXPECT_EQ(target.usedArea(), (CellRect{4, 4, 6, 6}));
+}
+
+TEST(BlockTest, UsedAreaShrinksWhenUsedCellsAreErased)
+{
+    SheetModel sheet("S");
+    sheet.setCell(0, 0, Cell::ofText("a"));
+    sheet.setCell(9, 4, Cell::ofNumber(1));
+    EXPECT_EQ(sheet.usedArea(), (CellRect{0, 0, 9, 4}));
+    sheet.clear({9, 4, 9, 4});
+    EXPECT_EQ(sheet.usedArea(), (CellRect{0, 0, 0, 0}));
+    sheet.clear({0, 0, 0, 0});
+    EXPECT_FALSE(sheet.usedArea().has_value());
+    CellFormat fill;
+    fill.fillColor = 0xFFFF00;
+    Cell formatted;
+    formatted.format = internFormat(fill);
+    sheet.setCell(2, 2, formatted);
+    EXPECT_EQ(sheet.usedArea(), (CellRect{2, 2, 2, 2}));
+}
+
+TEST(BlockTest, FitsOnlyInsideTheSheetLimits)
+{
+    Block block;
+    block.rowCount = 10;
+    block.columnCount = 2;
+    EXPECT_TRUE(blockFits(block, kMaxRows - 10, kMaxColumns - 2));
+    EXPECT_FALSE(blockFits(block, kMaxRows - 9, 0));
+    EXPECT_FALSE(blockFits(block, 0, kMaxColumns - 1));
+}

@@ -1,0 +1,80 @@
+#include "spreadsheet/model/cell_format.h"
+
+#include <QHash>
+
+#include <array>
+#include <deque>
+#include <mutex>
+#include <shared_mutex>
+
+namespace spreadsheet {
+
+// Found by QHash through argument-dependent lookup, so it lives beside CellFormat.
+size_t qHash(const CellFormat &f, size_t seed = 0)
+{
+    return qHashMulti(seed, f.bold, f.italic, f.underline, f.wrap, int(f.align), f.fontColor,
+                      f.fillColor, f.numberFormat);
+}
+
+namespace {
+
+struct FormatTable
+{
+    std::shared_mutex mutex;
+    std::deque<CellFormat> formats{CellFormat()};
+    QHash<CellFormat, FormatId> ids{{CellFormat(), kDefaultFormat}};
+};
+
+FormatTable &table()
+{
+    static FormatTable t;
+    return t;
+}
+
+} // namespace
+
+FormatId internFormat(const CellFormat &format)
+{
+    // Table columns repeat a handful of formats row after row: this thread's last answers are
+    // tried first.
+    struct Recent
+    {
+        CellFormat format;
+        FormatId id = kDefaultFormat;
+    };
+    thread_local std::array<Recent, 8> recent;
+    thread_local std::size_t replaceNext = 0;
+    for (const Recent &r : recent) {
+        if (r.format == format)
+            return r.id;
+    }
+    const auto remember = [&](FormatId id) {
+        recent[replaceNext] = {format, id};
+        replaceNext = (replaceNext + 1) % recent.size();
+        return id;
+    };
+    FormatTable &t = table();
+    {
+        std::shared_lock lock(t.mutex);
+        auto it = t.ids.constFind(format);
+        if (it != t.ids.cend())
+            return remember(it.value());
+    }
+    std::unique_lock lock(t.mutex);
+    auto it = t.ids.constFind(format);
+    if (it != t.ids.cend())
+        return remember(it.value());
+    const auto id = FormatId(t.formats.size());
+    t.formats.push_back(format);
+    t.ids.insert(format, id);
+    return remember(id);
+}
+
+CellFormat formatOf(FormatId id)
+{
+    FormatTable &t = table();
+    std::shared_lock lock(t.mutex);
+    return id < t.formats.size() ? t.formats[id] : CellFormat();
+}
+
+} // namespace spreadsheet

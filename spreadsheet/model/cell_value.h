@@ -1,0 +1,27 @@
+#pragma once
+// What a cell's shown text becomes. A text becomes a number only when the number shows exactly
+// as the text did: no leading zero lost, no digit beyond the fifteen a spreadsheet keeps, the
+// grouping and the decimals kept by a number format. Everything else stays text as shown.
+
+#include "spreadsheet/model/cell.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace spreadsheet {
+
+struct ParsedNumber
+{
+    double value = 0;
+    QString numberFormat; // empty when General shows the number as the text did
+};
+
+// The number `text` spells, or nothing when converting it would lose anything.
+std::optional<ParsedNumber> parseExactNumber(QStringView text);
+
+// A cell holding `text` as a number when nothing is lost, else as text. `format` is the cell's
+// format apart from a number format that the conversion may add.
+Cell cellFromText(const QString &text, const CellFormat &format = CellFormat());
+
+} // namespace spreadsheet

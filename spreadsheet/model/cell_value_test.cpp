@@ -1,0 +1,79 @@
+#include "spreadsheet/model/cell_value.h"
+
+#include <gtest/gtest.h>
+
+using namespace spreadsheet;
+
+namespace {
+
+struct Case
+{
+    const char *text;
+    bool isNumber;
+    double value;
+    const char *numberFormat;
+};
+
+const Case kCases[] = {
+    {"0", true, 0, ""},
+    {"42", true, 42, ""},
+    {"-17", true, -17, ""},
+    {"3.25", true, 3.25, ""},
+    {"0.5", true, 0.5, ""},
+    {"1,234", true, 1234, "#,##0"},
+    {"1,234,567.89", true, 1234567.89, "#,##0.00"},
+    {"1.50", true, 1.5, "0.00"},
+    {"12.5%", true, 0.125, "0.0%"},
+    {"50%", true, 0.5, "0%"},
+    {"123456789012345", true, 123456789012345.0, ""},
+    // Kept as text: the number would show differently.
+    {"007", false, 0, ""},
+    {"02134", false, 0, ""},
+    {"4111111111111111", false, 0, ""},
+    {"12345678901234567890", false, 0, ""},
+    {"1234567890.123456", false, 0, ""},
+    {"+5", false, 0, ""},
+    {"-0", false, 0, ""},
+    {"1,23", false, 0, ""},
+    {"12,345,67", false, 0, ""},
+    {"1234,567", false, 0, ""},
+    {",123", false, 0, ""},
+    {"1.", false, 0, ""},
+    {".5", false, 0, ""},
+    {"1e5", false, 0, ""},
+    {"1 000", false, 0, ""},
+    {" 12", false, 0, ""},
+    {"12 ", false, 0, ""},
+    {"", false, 0, ""},
+    {"-", false, 0, ""},
+    {"%", false, 0, ""},
+    {"abc", false, 0, ""},
+    {"１２", false, 0, ""},
+};
+
+TEST(CellValueTest, TextBecomesANumberOnlyWhenNothingIsLost)
+{
+    for (const Case &c : kCases) {
+        const auto parsed = parseExactNumber(QString::fromUtf8(c.text));
+        ASSERT_EQ(parsed.has_value(), c.isNumber) << c.text;
+        if (parsed) {
+            EXPECT_DOUBLE_EQ(parsed->value, c.value) << c.text;
+            EXPECT_EQ(parsed->numberFormat.toStdString(), c.numberFormat) << c.text;
+        }
+    }
+}
+
+TEST(CellValueTest, CellKeepsTextOrNumberWithItsFormat)
+{
+    EXPECT_EQ(cellFromText("007"), Cell::ofText("007"));
+    EXPECT_EQ(cellFromText("12"), Cell::ofNumber(12));
+    CellFormat bold;
+    bold.bold = true;
+    const Cell grouped = cellFromText("1,000", bold);
+    EXPECT_EQ(grouped.kind, CellKind::Number);
+    EXPECT_TRUE(formatOf(grouped.format).bold);
+    EXPECT_EQ(formatOf(grouped.format).numberFormat, "#,##0");
+    EXPECT_FALSE(cellFromText("").isUsed());
+}
+
+} // namespace

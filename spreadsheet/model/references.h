@@ -1,0 +1,21 @@
+#pragma once
+// A1-style cell references ("A1", "$B$7", "A1:C5").
+
+#include "spreadsheet/model/cell.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+
+namespace spreadsheet {
+
+// The area `reference` names, or nothing when it is not a reference inside the sheet's limits.
+std::optional<CellRect> parseA1(const QString &reference);
+
+// "A", "Z", "AA", ... for a 0-based column.
+QString columnLetters(std::int32_t column);
+// The same letters appended to `out`.
+void appendColumnLetters(std::string &out, std::int32_t column);
+
+} // namespace spreadsheet

@@ -1,0 +1,77 @@
+#pragma once
+// The contents of one sheet: cells stored row by row (each row as long as its last written
+// cell), merged areas, hyperlinks, column widths, the selected cell and the sheet's own settings.
+// A SheetModel belongs to one WorkbookModel, which owns it through a shared pointer so that
+// handles and windows can keep it readable after it left the workbook.
+
+#include "spreadsheet/model/cell.h"
+
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace spreadsheet {
+
+enum class SheetKind { Worksheet, Chart };
+
+class SheetModel
+{
+public:
+    explicit SheetModel(QString name, SheetKind kind = SheetKind::Worksheet);
+
+    const QString &name() const { return m_name; }
+    void setName(const QString &name) { m_name = name; }
+    SheetKind kind() const { return m_kind; }
+    bool isHidden() const { return m_hidden; }
+    void setHidden(bool hidden) { m_hidden = hidden; }
+
+    // Cells. Reading outside what was written gives an empty cell.
+    const Cell &cell(std::int32_t row, std::int32_t column) const;
+    void setCell(std::int32_t row, std::int32_t column, Cell cell);
+    std::int32_t storedRowCount() const { return std::int32_t(m_rows.size()); }
+    const std::vector<Cell> &storedRow(std::int32_t row) const { return m_rows[size_t(row)]; }
+    // Empties every cell of `area` and drops the merges and links that touch it.
+    void clear(const CellRect &area);
+
+    // Merged areas never overlap: adding one drops those it meets.
+    const std::vector<CellRect> &merges() const { return m_merges; }
+    void addMerge(const CellRect &area);
+    const CellRect *mergeAt(std::int32_t row, std::int32_t column) const;
+
+    using Position = std::pair<std::int32_t, std::int32_t>;
+    const std::map<Position, QString> &hyperlinks() const { return m_links; }
+    void setHyperlink(std::int32_t row, std::int32_t column, const QString &target);
+    QString hyperlink(std::int32_t row, std::int32_t column) const;
+
+    // Column widths in pixels, only for columns that have one.
+    const std::map<std::int32_t, double> &columnWidths() const { return m_columnWidths; }
+    void setColumnWidth(std::int32_t column, double pixels) { m_columnWidths[column] = pixels; }
+
+    // The smallest rectangle holding every used cell and merged area; nothing for an empty sheet.
+    std::optional<CellRect> usedArea() const;
+
+    Position selectedCell() const { return m_selected; }
+    void select(std::int32_t row, std::int32_t column) { m_selected = {row, column}; }
+
+private:
+    void extendBounds(const CellRect &area) const;
+
+    QString m_name;
+    SheetKind m_kind;
+    bool m_hidden = false;
+    std::vector<std::vector<Cell>> m_rows;
+    std::vector<CellRect> m_merges;
+    std::map<Position, QString> m_links;
+    std::map<std::int32_t, double> m_columnWidths;
+    Position m_selected{0, 0};
+
+    // The used area is asked for after every pasted block, so it is kept up to date as cells
+    // are written and only recomputed after something used was erased.
+    mutable std::optional<CellRect> m_bounds;
+    mutable bool m_boundsValid = true;
+};
+
+} // namespace spreadsheet

@@ -1,0 +1,69 @@
+#include "spreadsheet/model/workbook_model.h"
+
+#include <atomic>
+
+namespace spreadsheet {
+
+WorkbookModel::WorkbookModel(QString name) : m_name(std::move(name)) {}
+
+QString WorkbookModel::nextBookName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("Book%1").arg(++counter);
+}
+
+int WorkbookModel::indexOf(const SheetModel *sheet) const
+{
+    for (size_t i = 0; i < m_sheets.size(); ++i) {
+        if (m_sheets[i].get() == sheet)
+            return int(i);
+    }
+    return -1;
+}
+
+std::shared_ptr<SheetModel> WorkbookModel::insertSheet(int position, const QString &name, SheetKind kind)
+{
+    auto sheet = std::make_shared<SheetModel>(name, kind);
+    m_sheets.insert(m_sheets.begin() + position, sheet);
+    if (position <= m_active && m_sheets.size() > 1)
+        ++m_active;
+    return sheet;
+}
+
+void WorkbookModel::removeSheet(int index)
+{
+    m_sheets.erase(m_sheets.begin() + index);
+    if (m_active > index || m_active >= int(m_sheets.size()))
+        --m_active;
+    if (m_active < 0)
+        m_active = 0;
+    // The active sheet is never a hidden one while a visible one exists.
+    if (!m_sheets.empty() && m_sheets[size_t(m_active)]->isHidden()) {
+        for (size_t i = 0; i < m_sheets.size(); ++i) {
+            if (!m_sheets[i]->isHidden()) {
+                m_active = int(i);
+                break;
+            }
+        }
+    }
+}
+
+bool WorkbookModel::nameTaken(const QString &name, const SheetModel *except) const
+{
+    for (const auto &s : m_sheets) {
+        if (s.get() != except && s->name().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString WorkbookModel::freeDefaultSheetName() const
+{
+    for (int n = 1;; ++n) {
+        const QString candidate = QStringLiteral("Sheet%1").arg(n);
+        if (!nameTaken(candidate))
+            return candidate;
+    }
+}
+
+} // namespace spreadsheet

@@ -1,0 +1,53 @@
+#pragma once
+// A workbook: its name (Book1, Book2, ... in the order the process creates them), its sheets in
+// workbook order and which one is active. Sheets are shared pointers so that a handle or a window
+// can still read a sheet that was deleted meanwhile; `isDeleted` tells.
+
+#include "spreadsheet/model/sheet_model.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace spreadsheet {
+
+class WorkbookModel
+{
+public:
+    explicit WorkbookModel(QString name);
+
+    // The next default workbook name of this process: Book1, Book2, ...
+    static QString nextBookName();
+
+    const QString &name() const { return m_name; }
+    bool isClosed() const { return m_closed; }
+    void markClosed() { m_closed = true; }
+
+    int sheetCount() const { return int(m_sheets.size()); }
+    const std::shared_ptr<SheetModel> &sheet(int index) const { return m_sheets[size_t(index)]; }
+    // The position of `sheet`, or -1 when it is not (or no longer) in this workbook.
+    int indexOf(const SheetModel *sheet) const;
+
+    int activeIndex() const { return m_active; }
+    std::shared_ptr<SheetModel> activeSheet() const { return m_sheets[size_t(m_active)]; }
+    void activate(int index) { m_active = index; }
+
+    // Inserts a new sheet at `position` and returns it; it does not become active by itself.
+    std::shared_ptr<SheetModel> insertSheet(int position, const QString &name,
+                                            SheetKind kind = SheetKind::Worksheet);
+    void removeSheet(int index);
+
+    // Whether a sheet other than `except` has `name`, ignoring letter case as spreadsheets do.
+    bool nameTaken(const QString &name, const SheetModel *except = nullptr) const;
+    // "SheetN" with the lowest N that no sheet has.
+    QString freeDefaultSheetName() const;
+
+private:
+    QString m_name;
+    std::vector<std::shared_ptr<SheetModel>> m_sheets;
+    int m_active = 0;
+    bool m_closed = false;
+};
+
+} // namespace spreadsheet

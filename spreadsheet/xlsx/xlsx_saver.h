@@ -1,0 +1,37 @@
+#pragma once
+// Saving a workbook as an .xlsx file.
+
+#include "platform/file_system.h"
+#include "spreadsheet/model/failure.h"
+#include "spreadsheet/model/workbook_model.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace spreadsheet {
+
+enum class SaveFailureKind {
+    NothingToSave,   // the workbook has no sheets
+    FolderMissing,
+    FolderReadOnly,
+    WriteFailed,     // the file could not be created, written or put in place
+    DiskFull,
+    CompressionFailed,
+    TooLarge,        // a part grew past what the package can record
+};
+using SaveFailure = Failure<SaveFailureKind>;
+
+struct SaveSettings
+{
+    platform::FileSystem *fileSystem = &platform::realFileSystem();
+    int compressionLevel = 1; // zlib's fastest: the parts are XML, which even that shrinks well
+};
+
+// Writes `workbook` to `path`: every sheet in order with its name and hidden state, values,
+// formats, merged areas, hyperlinks, column widths, selected cells and the active sheet. The
+// file appears whole or not at all: it is written beside the target and put in its place when
+// complete; after a failure nothing is left behind. Throws SaveFailure. Returns what could not be kept exactly
+// (text beyond the 32,767 characters a cell holds, say), one line per problem.
+QStringList saveXlsx(const WorkbookModel &workbook, const QString &path, const SaveSettings &settings = {});
+
+} // namespace spreadsheet

@@ -1,0 +1,298 @@
+// Saved workbooks read back by an independent reader (openpyxl).
+#include "spreadsheet/xlsx/xlsx_saver.h"
+#include "testing/faulty_file_system.h"
+#include "testing/xlsx_reader.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using namespace spreadsheet;
+
+namespace {
+
+QJsonObject readBack(const QString &path) { return testing_fakes::readXlsxIndependently(path); }
+
+FormatId format(void (*edit)(CellFormat &))
+{
+    CellFormat f;
+    edit(f);
+    return internFormat(f);
+}
+
+TEST(XlsxSaverTest, IndependentReaderSeesValuesNamesMergesAndFormats)
+{
+    WorkbookModel book("Book1");
+    auto data = book.insertSheet(0, "Données 2026");
+    auto hidden = book.insertSheet(1, "Hidden");
+    auto last = book.insertSheet(2, "Last");
+    hidden->setHidden(true);
+    book.activate(2);
+
+    data->setCell(0, 0, Cell::ofText("Code", format([](CellFormat &f) { f.bold = true; f.align = HAlign::Center; })));
+    data->setCell(0, 1, Cell::ofText("Amount", format([](CellFormat &f) { f.italic = true; f.fontColor = 0xFF0000; })));
+    data->setCell(1, 0, Cell::ofText("007"));
+    data->setCell(1, 1, Cell::ofNumber(1234.5, format([](CellFormat &f) { f.numberFormat = "#,##0.00"; })));
+    data->setCell(2, 0, Cell::ofText("4111111111111111"));
+    data->setCell(2, 1, Cell::ofBoolean(true));
+    data->setCell(3, 0, Cell::ofText("two\nlines"));
+    data->setCell(4, 0, Cell::ofText("merged", format([](CellFormat &f) { f.fillColor = 0xFFFF00; })));
+    data->addMerge({4, 0, 5, 2});
+    data->setCell(6, 0, Cell::ofText("site"));
+    data->setHyperlink(6, 0, "https://example.org/a?b=1");
+    hidden->setCell(0, 0, Cell::ofNumber(-0.25));
+    last->setCell(1048575, 16383, Cell::ofText("corner"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.xlsx");
+    EXPECT_TRUE(saveXlsx(book, path).isEmpty());
+    const QJsonObject result = readBack(path);
+
+    EXPECT_EQ(result["active"].toString(), "Last");
+    const QJsonArray sheets = result["sheets"].toArray();
+    ASSERT_EQ(sheets.size(), 3);
+    EXPECT_EQ(sheets[0]["name"].toString(), "Données 2026");
+    EXPECT_FALSE(sheets[0]["hidden"].toBool());
+    EXPECT_TRUE(sheets[1]["hidden"].toBool());
+
+    const QJsonObject cells = sheets[0]["cells"].toObject();
+    EXPECT_EQ(cells["A1"]["text"].toString(), "Code");
+    EXPECT_TRUE(cells["A1"]["bold"].toBool());
+    EXPECT_EQ(cells["A1"]["align"].toString(), "center");
+    EXPECT_TRUE(cells["B1"]["italic"].toBool());
+    EXPECT_EQ(cells["B1"]["color"].toString(), "FF0000");
+    EXPECT_EQ(cells["A2"]["text"].toString(), "007");
+    EXPECT_EQ(cells["B2"]["number"].toDouble(), 1234.5);
+    EXPECT_EQ(cells["B2"]["format"].toString(), "#,##0.00");
+    EXPECT_EQ(cells["A3"]["text"].toString(), "4111111111111111");
+    EXPECT_TRUE(cells["B3"]["bool"].toBool());
+    EXPECT_EQ(cells["A4"]["text"].toString(), "two\nlines");
+    EXPECT_TRUE(cells["A4"]["wrap"].toBool());
+    EXPECT_EQ(cells["A5"]["fill"].toString(), "FFFF00");
+    EXPECT_EQ(cells["A7"]["text"].toString(), "site");
+    EXPECT_EQ(cells["A7"]["link"].toString(), "https://example.org/a?b=1");
+    EXPECT_EQ(sheets[0]["merges"].toArray(), QJsonArray({"A5:C6"}));
+    EXPECT_EQ(sheets[1]["cells"]["A1"]["number"].toDouble(), -0.25);
+    EXPECT_EQ(sheets[2]["cells"]["XFD1048576"]["text"].toString(), "corner");
+}
+
+TEST(XlsxSaverTest, OverlongTextIsCutAndReported)
+{
+    WorkbookModel book("Book1");
+    book.insertSheet(0, "S")->setCell(0, 0, Cell::ofText(QString(40000, u'x')));
+    QTemporaryDir dir;
+    const QStringList problems = saveXlsx(book, dir.filePath("long.xlsx"));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0], "Sheet \"S\", cell A1: a text of 40000 characters was cut to the 32767 characters a cell can hold");
+    EXPECT_EQ(readBack(dir.filePath("long.xlsx"))["sheets"][0]["cells"]["A1"]["text"].toString().size(), 32767);
+}
+
+TEST(XlsxSaverTest, TextsReadBackUnchanged)
+{
+    struct Case
+    {
+        QString written;
+        QString readBack;
+    };
+    const std::vector<Case> cases{
+        {"a & b < c > d \"q\" 'a'", "a & b < c > d \"q\" 'a'"},
+        {"tab\there", "tab\there"},
+        {"_x0041_ is not an A", "_x0041_ is not an A"},
+        {"  spaces around  ", "  spaces around  "},
+        {"\n", "\n"},
+        {QString::fromUtf8("emoji \xF0\x9F\x98\x80 and \xC3\xA9"), QString::fromUtf8("emoji \xF0\x9F\x98\x80 and \xC3\xA9")},
+        {QString("lone ") + QChar(0xD800) + " surrogate", QString("lone ") + QChar(0xFFFD) + " surrogate"},
+    };
+    WorkbookModel book("Book1");
+    auto sheet = book.insertSheet(0, "T");
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        sheet->setCell(std::int32_t(i), 0, Cell::ofText(cases[i].written));
+    QTemporaryDir dir;
+    ASSERT_TRUE(saveXlsx(book, dir.filePath("texts.xlsx")).isEmpty());
+    const QJsonObject cells = readBack(dir.filePath("texts.xlsx"))["sheets"][0]["cells"].toObject();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const QString name = "A" + QString::number(i + 1);
+        EXPECT_EQ(cells[name]["text"].toString(), cases[i].readBack) << name.toStdString();
+    }
+}
+
+// Characters XML cannot carry are written as the _xHHHH_ escapes spreadsheet applications
+// decode (the independent reader does not decode them, so the part itself is checked).
+TEST(XlsxSaverTest, CharactersXmlCannotCarryAreEscaped)
+{
+    WorkbookModel book("Book1");
+    auto sheet = book.insertSheet(0, "T");
+    sheet->setCell(0, 0, Cell::ofText("carriage\r\nreturn"));
+    sheet->setCell(1, 0, Cell::ofText(QString("bell") + QChar(7) + "nul" + QChar(0) + "end" + QChar(0xFFFF)));
+    QTemporaryDir dir;
+    ASSERT_TRUE(saveXlsx(book, dir.filePath("escapes.xlsx")).isEmpty());
+    const QString strings = testing_fakes::readXlsxPart(dir.filePath("escapes.xlsx"), "xl/sharedStrings.xml");
+    EXPECT_TRUE(strings.contains("<si><t>carriage_x000D_\nreturn</t></si>")) << strings.toStdString();
+    EXPECT_TRUE(strings.contains("<si><t>bell_x0007_nul_x0000_end_xFFFF_</t></si>")) << strings.toStdString();
+}
+
+TEST(XlsxSaverTest, LinksKeepTheirTargetAndPlace)
+{
+    WorkbookModel book("Book1");
+    auto sheet = book.insertSheet(0, "Links");
+    const QString tooLong = "https://example.org/" + QString(2100, u'a');
+    const struct
+    {
+        const char *shown;
+        QString target;
+    } links[] = {
+        {"site", "https://example.org/a b?c=1&d=2#part"},
+        {"top", "#top"},
+        {"page", "page2.html"},
+        {"long", tooLong},
+        {nullptr, "https://example.org/"},
+    };
+    for (int i = 0; i < 5; ++i) {
+        if (links[i].shown)
+            sheet->setCell(i, 0, Cell::ofText(links[i].shown));
+        sheet->setHyperlink(i, 0, links[i].target);
+    }
+    sheet->setCell(4, 1, Cell::ofText("beside the empty linked cell"));
+    QTemporaryDir dir;
+    const QStringList problems = saveXlsx(book, dir.filePath("links.xlsx"));
+    EXPECT_EQ(problems, QStringList{"Sheet \"Links\", cell A4: the link \"" + tooLong +
+                                    "\" could not be kept (it is longer than the 2,079 characters a link can hold)"});
+    const QJsonObject read = readBack(dir.filePath("links.xlsx"));
+    const QJsonObject cells = read["sheets"][0]["cells"].toObject();
+    EXPECT_EQ(cells["A1"]["link"].toString(), "https://example.org/a%20b?c=1&d=2");
+    EXPECT_EQ(cells["A1"]["location"].toString(), "part");
+    EXPECT_TRUE(cells["A1"]["underline"].toBool());
+    EXPECT_EQ(cells["A1"]["color"].toString(), "0563C1");
+    EXPECT_FALSE(cells["A2"].toObject().contains("link"));
+    EXPECT_EQ(cells["A2"]["location"].toString(), "top");
+    EXPECT_EQ(cells["A3"]["link"].toString(), "page2.html");
+    EXPECT_EQ(cells["A4"]["text"].toString(), "long");
+    EXPECT_FALSE(cells["A4"].toObject().contains("link"));
+    EXPECT_FALSE(cells["A4"].toObject().contains("underline"));
+    EXPECT_EQ(cells["A5"]["link"].toString(), "https://example.org/");
+    EXPECT_EQ(cells["B5"]["text"].toString(), "beside the empty linked cell");
+}
+
+TEST(XlsxSaverTest, ColumnWidthsAndSelectionAreKept)
+{
+    WorkbookModel book("Book1");
+    auto sheet = book.insertSheet(0, "W");
+    sheet->setCell(0, 0, Cell::ofText("wide"));
+    sheet->setColumnWidth(0, 100);
+    sheet->setColumnWidth(2, 10);
+    sheet->select(3, 1);
+    QTemporaryDir dir;
+    ASSERT_TRUE(saveXlsx(book, dir.filePath("w.xlsx")).isEmpty());
+    const QJsonObject read = readBack(dir.filePath("w.xlsx"))["sheets"][0].toObject();
+    // Widths are counted in 256ths of a digit's width, 7 pixels.
+    EXPECT_EQ(read["widths"]["A"].toDouble(), 3657 / 256.0);
+    EXPECT_EQ(read["widths"]["C"].toDouble(), 365 / 256.0);
+    EXPECT_EQ(read["selection"].toString(), "B4");
+}
+
+TEST(XlsxSaverTest, LargeSheetWrittenInManyPiecesReadsBackWhole)
+{
+    constexpr int kRows = 40000;
+    WorkbookModel book("Book1");
+    auto sheet = book.insertSheet(0, "Big");
+    const FormatId money = format([](CellFormat &f) { f.numberFormat = "#,##0.00"; });
+    for (int r = 0; r < kRows; ++r) {
+        sheet->setCell(r, 0, Cell::ofNumber(r * 0.1, money));
+        sheet->setCell(r, 1, Cell::ofText("unique text number " + QString::number(r)));
+        sheet->setCell(r, 2, Cell::ofText(r % 2 ? "odd" : "even"));
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(saveXlsx(book, dir.filePath("big.xlsx")).isEmpty());
+    const QJsonObject cells = readBack(dir.filePath("big.xlsx"))["sheets"][0]["cells"].toObject();
+    ASSERT_EQ(cells.size(), 3 * kRows);
+    int wrong = 0;
+    for (int r = 0; r < kRows; ++r) {
+        const QString row = QString::number(r + 1);
+        wrong += cells["A" + row]["number"].toDouble() != r * 0.1 || cells["A" + row]["format"].toString() != "#,##0.00" ||
+                 cells["B" + row]["text"].toString() != "unique text number " + QString::number(r) ||
+                 cells["C" + row]["text"].toString() != (r % 2 ? "odd" : "even");
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(XlsxSaverTest, FailedRenameLeavesNoTemporaryFile)
+{
+    WorkbookModel book("Book1");
+    book.insertSheet(0, "S")->setCell(0, 0, Cell::ofText("x"));
+    QTemporaryDir dir;
+    const QString target = dir.filePath("taken");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken"));
+    ASSERT_TRUE(QFile(target + "/inside").open(QIODevice::WriteOnly));
+    EXPECT_THROW(saveXlsx(book, target), SaveFailure);
+    EXPECT_FALSE(QFileInfo::exists(target + ".saving"));
+}
+
+TEST(XlsxSaverTest, UnwritableFolderFailsAndLeavesNoFile)
+{
+    WorkbookModel book("Book1");
+    book.insertSheet(0, "S");
+    try {
+        saveXlsx(book, "/nonexistent-folder/out.xlsx");
+        FAIL() << "saved into a missing folder";
+    } catch (const SaveFailure &failure) {
+        EXPECT_STREQ(failure.what(), "the folder does not exist");
+    }
+}
+
+// Every way writing can fail ends as a save failure that names the cause, with neither the
+// target nor the temporary file left behind.
+TEST(XlsxSaverTest, WriteFailuresAreSaveFailuresAndLeaveNothingBehind)
+{
+    using platform::FailureKind;
+    struct Case
+    {
+        const char *name;
+        std::function<void(testing_fakes::FaultyFileSystem &)> inject;
+        int compressionLevel;
+        SaveFailureKind kind;
+        const char *text;
+    } cases[] = {
+        {"disk full", [](auto &fs) { fs.writesFailAfter = 1000; }, 1, SaveFailureKind::DiskFull,
+         "the file could not be written: No space left on device"},
+        {"device fails", [](auto &fs) {
+             fs.writesFailAfter = 0;
+             fs.writeFailure = FailureKind::FileUnwritable;
+             fs.writeFailureText = "the file could not be written: Input/output error";
+         }, 1, SaveFailureKind::WriteFailed, "the file could not be written: Input/output error"},
+        {"cannot create", [](auto &fs) { fs.createFailure = FailureKind::FileUnwritable; }, 1,
+         SaveFailureKind::WriteFailed, "the file cannot be created: injected"},
+        {"rename fails", [](auto &fs) { fs.renameFailure = QStringLiteral("Permission denied"); }, 1,
+         SaveFailureKind::WriteFailed, "Permission denied"},
+        {"compressor cannot start", [](auto &) {}, 42, SaveFailureKind::CompressionFailed,
+         "the file could not be compressed"},
+    };
+    WorkbookModel book("Book1");
+    auto sheet = book.insertSheet(0, "S");
+    for (int r = 0; r < 20000; ++r)
+        sheet->setCell(r, 0, Cell::ofText(QStringLiteral("row %1").arg(r)));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        testing_fakes::FaultyFileSystem fileSystem;
+        c.inject(fileSystem);
+        const QString target = dir.filePath("out.xlsx");
+        try {
+            saveXlsx(book, target, SaveSettings{&fileSystem, c.compressionLevel});
+            ADD_FAILURE() << "the save succeeded";
+        } catch (const SaveFailure &failure) {
+            EXPECT_EQ(failure.kind(), c.kind);
+            EXPECT_EQ(failure.text(), c.text);
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
+    }
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+#pragma once
+// A .zip file written front to back, as an .xlsx package is. Each part is deflated in pieces
+// that are compressed side by side on every core and joined into one deflate stream; sizes
+// and checksums are written into a part's header once the part is complete. Zip64 records
+// appear only where a size or an offset needs them.
+
+#include "platform/file_system.h"
+
+#include <cstdint>
+#include <deque>
+#include <future>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace spreadsheet {
+
+// Thread rules: one thread calls every member; the writer deflates on threads of its own and
+// waits for them in endPart(), finish() and the destructor.
+class ZipWriter
+{
+public:
+    // Writes the package into `file`, deflating at zlib's `level`. Members that write throw
+    // platform::Failure when the file does; compressing throws SaveFailure.
+    explicit ZipWriter(std::unique_ptr<platform::OutputFile> file, int level = 1);
+    ~ZipWriter();
+    ZipWriter(const ZipWriter &) = delete;
+    ZipWriter &operator=(const ZipWriter &) = delete;
+
+    // A part whose whole content is at hand.
+    void addPart(std::string_view name, std::string_view content);
+
+    // A part handed over piece by piece. `sizeBound` is at least the part's full size; past
+    // 4 GiB the part's header is written in the Zip64 form.
+    void beginPart(std::string_view name, std::uint64_t sizeBound);
+    void appendToPart(std::string piece);
+    // Hands `piece` over once it holds kPieceSize bytes or more, leaving it empty and ready for
+    // the next; writers call this after each row or entry.
+    void appendToPartIfFull(std::string &piece);
+    void endPart();
+
+    // Writes the central directory and closes the file.
+    void finish();
+
+    // How large a piece a writer should collect before handing it over.
+    static constexpr std::size_t kPieceSize = std::size_t(1) << 20;
+    // An empty piece with room for kPieceSize bytes and the row or entry that passes it.
+    static std::string newPiece();
+
+private:
+    struct Entry
+    {
+        std::string name;
+        std::uint64_t headerOffset = 0;
+        std::uint64_t size = 0;
+        std::uint64_t compressedSize = 0;
+        std::uint32_t crc = 0;
+        bool zip64Header = false;
+    };
+    struct Deflated
+    {
+        std::string data;
+        std::uint32_t crc = 0;
+        std::uint64_t size = 0;
+    };
+
+    static Deflated deflatePiece(const std::string &piece, int level);
+    void writeOldestPiece();
+    void write(const void *data, std::size_t size);
+    void write(std::string_view bytes) { write(bytes.data(), bytes.size()); }
+    // Overwrites bytes written before, leaving the write position at the end.
+    void patch(std::uint64_t offset, std::string_view bytes);
+    void writeCentralDirectory();
+
+    std::unique_ptr<platform::OutputFile> m_file;
+    int m_level;
+    std::uint64_t m_offset = 0;
+    std::vector<Entry> m_entries;
+    bool m_inPart = false;
+    std::deque<std::future<Deflated>> m_pending;
+    std::size_t m_maxPending = 2;
+    std::uint16_t m_dosTime = 0;
+    std::uint16_t m_dosDate = 0;
+};
+
+} // namespace spreadsheet
