@@ -5,6 +5,7 @@
 #include "folders/add_folder.h"
 #include "import/import_run.h"
 #include "platform/file_system.h"
+#include "platform/version.h"
 #include "spreadsheet/automation/server.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@ int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, b
         return ExitOk;
     }
     if (options->version) {
-        out << "tabulon-batch " << TABULON_VERSION << '\n';
+        out << "tabulon-batch " << platform::versionStamp() << '\n';
         return ExitOk;
     }
 

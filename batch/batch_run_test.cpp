@@ -1,5 +1,6 @@
 // tabulon-batch on real files, its output read back by an independent reader.
 #include "batch/batch_run.h"
+#include "platform/version.h"
 #include "testing/xlsx_reader.h"
 #include "testing/temp_files.h"
 
@@ -83,7 +84,8 @@ TEST_F(BatchRunTest, UsageSaveFailureHelpAndVersionHaveTheirStatus)
     EXPECT_EQ(run({"--help"}), ExitOk);
     EXPECT_TRUE(out.startsWith("Usage: tabulon-batch"));
     EXPECT_EQ(run({"--version"}), ExitOk);
-    EXPECT_TRUE(out.startsWith("tabulon-batch "));
+    EXPECT_FALSE(platform::versionStamp().isEmpty());
+    EXPECT_EQ(out, "tabulon-batch " + platform::versionStamp() + "\n");
 }
 
 } // namespace

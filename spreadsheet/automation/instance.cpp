@@ -15,8 +15,10 @@ void Instance::setVisible(bool visible)
 {
     const bool becomesVisible = visible && !m_visible;
     m_visible = visible;
-    if (becomesVisible && m_presenter)
-        m_presenter->present(shared_from_this());
+    if (!becomesVisible)
+        return;
+    if (const auto presenter = m_presenter.lock())
+        presenter->present(shared_from_this());
 }
 
 std::shared_ptr<WorkbookModel> Instance::addWorkbook()

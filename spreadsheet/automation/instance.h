@@ -15,7 +15,8 @@ namespace spreadsheet {
 class Instance;
 
 // What becomes of an instance that is made visible: the desktop shows it in a window, the
-// command line saves its workbook. Set by the host on the server.
+// command line saves its workbook. Set by the host on the server, which owns it; an instance
+// only refers to it, so a presenter may keep the instances it is given without a cycle.
 class Presenter
 {
 public:
@@ -28,7 +29,7 @@ class OpenAhead;
 class Instance : public std::enable_shared_from_this<Instance>
 {
 public:
-    explicit Instance(std::shared_ptr<Presenter> presenter, std::shared_ptr<OpenAhead> openAhead = nullptr)
+    explicit Instance(std::weak_ptr<Presenter> presenter, std::shared_ptr<OpenAhead> openAhead = nullptr)
         : m_presenter(std::move(presenter)), m_openAhead(std::move(openAhead))
     {
     }
@@ -59,7 +60,7 @@ public:
     void closeWorkbooks();
 
 private:
-    std::shared_ptr<Presenter> m_presenter;
+    std::weak_ptr<Presenter> m_presenter; // gone with the server: the instance is then shown nowhere
     std::shared_ptr<OpenAhead> m_openAhead;
     std::vector<std::shared_ptr<WorkbookModel>> m_workbooks;
     bool m_quit = false;

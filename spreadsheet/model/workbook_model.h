@@ -2,6 +2,10 @@
 // A workbook: its name (Book1, Book2, ... in the order the process creates them), its sheets in
 // workbook order and which one is active. Sheets are shared pointers so that a handle or a window
 // can still read a sheet that was deleted meanwhile; `isDeleted` tells.
+//
+// Thread rules: a workbook belongs to one thread at a time. A worker that opens a file builds its
+// workbook alone and hands it over whole; from then on only the user-interface thread touches it.
+// Default names come from a process-wide counter that any thread may advance.
 
 #include "spreadsheet/model/sheet_model.h"
 

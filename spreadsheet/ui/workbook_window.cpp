@@ -1,6 +1,7 @@
 #include "spreadsheet/ui/workbook_window.h"
 
 #include "platform/desktop.h"
+#include "platform/version.h"
 
 #include "spreadsheet/ui/number_display.h"
 #include "spreadsheet/ui/sheet_table_model.h"
@@ -173,7 +174,11 @@ void WorkbookWindow::buildMenus()
     file->addSeparator();
     QAction *closeAction = file->addAction(tr("&Close"), this, [this] { close(); });
     closeAction->setShortcut(QKeySequence::Close);
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(tr("&About Tabulon"), this, [this] { showAbout(); });
 }
+
+void WorkbookWindow::showAbout() { tell(tr("About Tabulon"), tr("Tabulon %1").arg(platform::versionStamp())); }
 
 bool WorkbookWindow::saveTo(const QString &path)
 {

@@ -33,6 +33,8 @@ public:
     QTabBar *tabs() const { return m_tabs; }
     bool isSaved() const { return m_saved; }
 
+    // Help > About: the program's name and the version of this build.
+    void showAbout();
     // Saves to `path`; false (after telling the user why) when it could not be saved.
     bool saveTo(const QString &path);
     bool saveAs();

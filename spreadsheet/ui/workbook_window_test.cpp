@@ -2,6 +2,7 @@
 #include "spreadsheet/ui/workbook_window.h"
 #include "spreadsheet/ui/sheet_table_model.h"
 #include "import/import_run.h"
+#include "platform/version.h"
 #include "spreadsheet/automation/server.h"
 #include "testing/fake_import_host.h"
 #include "testing/fakes.h"
@@ -164,9 +165,22 @@ TEST_F(WorkbookWindowTest, OpeningInTheDesktopsApplicationHandsOverACopyOrSaysWh
     QDir(QFileInfo(handed[0].toLocalFile()).absolutePath()).removeRecursively();
 }
 
+TEST_F(WorkbookWindowTest, AboutNamesTheVersionOfThisBuild)
+{
+    write("a.htm", "<p>x</p>");
+    WorkbookWindow *window = runImport();
+    ASSERT_TRUE(window);
+    QStringList told;
+    window->tell = [&](const QString &title, const QString &text) { told << title << text; };
+    window->showAbout();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[0], "About Tabulon");
+    EXPECT_EQ(told[1], "Tabulon " + platform::versionStamp());
+}
+
 TEST_F(WorkbookWindowTest, ManyRowsShowWithoutAWidgetPerCell)
 {
-    auto instance = std::make_shared<Instance>(nullptr);
+    auto instance = std::make_shared<Instance>(std::weak_ptr<Presenter>());
     auto book = instance->addWorkbook();
     for (int r = 0; r < 1000000; r += 1000)
         book->sheet(0)->setCell(r, 0, Cell::ofNumber(r));

@@ -1,5 +1,9 @@
 #pragma once
 // Saving a workbook as an .xlsx file.
+//
+// Thread rules: the save runs on the calling thread, which must own the workbook for its
+// duration; the sheet parts are deflated on further threads, all finished before saveXlsx returns
+// or throws.
 
 #include "platform/file_system.h"
 #include "spreadsheet/model/failure.h"

@@ -1,0 +1,64 @@
+#pragma once
+// A table as laid out before it is placed on a sheet: its cells on a grid of logical rows and
+// columns, each cell holding texts and tables top to bottom. Plain data, built from HTML by
+// table_grid and measured and placed by layout.
+
+#include "spreadsheet/html/excel_markup.h"
+#include "spreadsheet/html/text_builder.h"
+#include "spreadsheet/model/cell_format.h"
+
+#include <QString>
+#include <QVarLengthArray>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace spreadsheet {
+
+// One cell's worth of text with how it looks and where it links.
+struct TextItem
+{
+    QString text;
+    RunStyle style;
+    QString link;
+};
+
+struct Grid;
+
+// A text or a table inside a cell.
+struct Item
+{
+    std::optional<TextItem> text;
+    std::unique_ptr<Grid> grid;
+};
+// Nearly every cell holds one item: it is kept inside the cell.
+using Items = QVarLengthArray<Item, 1>;
+
+struct GridCell
+{
+    std::int32_t row = 0;
+    std::int32_t column = 0;
+    std::int32_t rowSpan = 1;
+    std::int32_t columnSpan = 1;
+    Items items;
+    CellFormat format; // the cell's own: fill and alignment
+    ValueRule rule;
+};
+
+struct Grid
+{
+    std::optional<TextItem> caption;
+    std::int32_t rows = 0;
+    std::int32_t columns = 0;
+    std::vector<GridCell> cells;
+    std::vector<double> columnPixels; // widths the document gives, 0 for none
+    // Set by measuring: how many sheet rows and columns each logical row and column takes.
+    std::vector<std::int64_t> rowHeights;
+    std::vector<std::int64_t> columnWidths;
+    std::int64_t height = 0; // sheet rows, caption included
+    std::int64_t width = 0;  // sheet columns
+};
+
+} // namespace spreadsheet

@@ -1,0 +1,199 @@
+#include "spreadsheet/html/style_resolver.h"
+
+#include "spreadsheet/html/html_tree.h"
+
+namespace spreadsheet {
+
+using namespace html;
+
+namespace {
+
+bool hiddenByTag(GumboTag tag)
+{
+    switch (tag) {
+    case GUMBO_TAG_HEAD: case GUMBO_TAG_SCRIPT: case GUMBO_TAG_STYLE: case GUMBO_TAG_TEMPLATE:
+    case GUMBO_TAG_NOSCRIPT: case GUMBO_TAG_TITLE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What the tag alone says about its text.
+void applyTag(const GumboNode *element, ElementStyle &style)
+{
+    switch (element->v.element.tag) {
+    case GUMBO_TAG_B: case GUMBO_TAG_STRONG: case GUMBO_TAG_TH: case GUMBO_TAG_H1: case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3: case GUMBO_TAG_H4: case GUMBO_TAG_H5: case GUMBO_TAG_H6:
+        style.bold = true;
+        break;
+    case GUMBO_TAG_I: case GUMBO_TAG_EM: case GUMBO_TAG_CITE: case GUMBO_TAG_VAR:
+        style.italic = true;
+        break;
+    case GUMBO_TAG_U: case GUMBO_TAG_INS:
+        style.underline = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void applyFont(const Declarations &d, ElementStyle &style)
+{
+    if (const auto weight = d.constFind(QStringLiteral("font-weight")); weight != d.cend()) {
+        const QString w = weight->toLower();
+        bool numeric = false;
+        const int n = w.toInt(&numeric);
+        style.bold = numeric ? n >= 600 : (w == QLatin1String("bold") || w == QLatin1String("bolder"));
+    }
+    if (const auto fontStyle = d.constFind(QStringLiteral("font-style")); fontStyle != d.cend())
+        style.italic = fontStyle->contains(QLatin1String("italic"), Qt::CaseInsensitive)
+            || fontStyle->contains(QLatin1String("oblique"), Qt::CaseInsensitive);
+    for (const char *property : {"text-decoration", "text-decoration-line"}) {
+        if (const auto decoration = d.constFind(QLatin1String(property)); decoration != d.cend())
+            style.underline = decoration->contains(QLatin1String("underline"), Qt::CaseInsensitive);
+    }
+    if (const auto color = d.constFind(QStringLiteral("color")); color != d.cend()) {
+        if (const auto c = parseColor(*color))
+            style.color = *c;
+    }
+}
+
+std::optional<HAlign> alignmentFrom(QString a)
+{
+    a = a.trimmed().toLower();
+    if (a == QLatin1String("left") || a == QLatin1String("start"))
+        return HAlign::Left;
+    if (a == QLatin1String("center") || a == QLatin1String("middle"))
+        return HAlign::Center;
+    if (a == QLatin1String("right") || a == QLatin1String("end"))
+        return HAlign::Right;
+    if (a == QLatin1String("justify"))
+        return HAlign::Justify;
+    return std::nullopt;
+}
+
+BoxFormat boxFrom(const GumboNode *element, const Declarations &d)
+{
+    BoxFormat box;
+    for (const char *property : {"background-color", "background"}) {
+        if (box.fill)
+            break;
+        if (const auto value = d.constFind(QLatin1String(property)); value != d.cend()) {
+            for (const QString &part : value->split(u' ', Qt::SkipEmptyParts)) {
+                if ((box.fill = parseColor(part)))
+                    break;
+            }
+        }
+    }
+    if (!box.fill)
+        box.fill = parseColor(attribute(element, "bgcolor"));
+    QString a = d.value(QStringLiteral("text-align"));
+    if (a.isEmpty())
+        a = attribute(element, "align");
+    box.align = alignmentFrom(a);
+    return box;
+}
+
+std::optional<QString> optionalAttribute(const GumboNode *element, const char *name)
+{
+    const GumboAttribute *a = gumbo_get_attribute(&element->v.element.attributes, name);
+    return a ? std::optional<QString>(QString::fromUtf8(a->value)) : std::nullopt;
+}
+
+} // namespace
+
+RunStyle ElementStyle::runStyle(RunStyle outer) const
+{
+    if (bold)
+        outer.bold = *bold;
+    if (italic)
+        outer.italic = *italic;
+    if (underline)
+        outer.underline = *underline;
+    if (color)
+        outer.color = *color;
+    return outer;
+}
+
+StyleResolver StyleResolver::forDocument(const GumboNode *root)
+{
+    QString sheets;
+    walk(
+        root,
+        [&](const GumboNode *element) {
+            if (element->v.element.tag != GUMBO_TAG_STYLE)
+                return true;
+            for (unsigned i = 0; i < childrenOf(element).length; ++i) {
+                const GumboNode *text = child(element, i);
+                if (text->type == GUMBO_NODE_TEXT || text->type == GUMBO_NODE_WHITESPACE || text->type == GUMBO_NODE_CDATA)
+                    sheets += QString::fromUtf8(text->v.text.text) + u'\n';
+            }
+            return false;
+        },
+        [](const GumboNode *) {}, [](const GumboNode *) {});
+    return StyleResolver(sheets.isEmpty() ? QHash<QString, Declarations>() : parseClassRules(sheets));
+}
+
+Declarations StyleResolver::declarationsOf(const GumboNode *element) const
+{
+    Declarations d;
+    const QString classes = attribute(element, "class");
+    if (!classes.isEmpty() && !m_classRules.isEmpty()) {
+        for (const QString &c : classes.split(u' ', Qt::SkipEmptyParts)) {
+            const auto rule = m_classRules.constFind(c);
+            if (rule == m_classRules.cend())
+                continue;
+            for (auto it = rule->cbegin(); it != rule->cend(); ++it)
+                d.insert(it.key(), it.value());
+        }
+    }
+    const QString style = attribute(element, "style");
+    if (!style.isEmpty()) {
+        const Declarations inline_ = parseDeclarations(style);
+        for (auto it = inline_.cbegin(); it != inline_.cend(); ++it)
+            d.insert(it.key(), it.value());
+    }
+    return d;
+}
+
+ElementStyle StyleResolver::resolve(const GumboNode *element) const
+{
+    ElementStyle style;
+    const GumboTag tag = element->v.element.tag;
+    if (hiddenByTag(tag)) {
+        style.hidden = true;
+        return style;
+    }
+    applyTag(element, style);
+    if (element->v.element.attributes.length == 0)
+        return style; // most elements: nothing more to read
+    if (hasAttribute(element, "hidden")) {
+        style.hidden = true;
+        return style;
+    }
+    const Declarations d = declarationsOf(element);
+    if (d.value(QStringLiteral("display")).compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) {
+        style.hidden = true;
+        return style;
+    }
+    if (tag == GUMBO_TAG_FONT) {
+        if (const auto color = parseColor(attribute(element, "color")))
+            style.color = *color;
+    }
+    if (tag == GUMBO_TAG_A)
+        style.link = attribute(element, "href").trimmed(); // kept as the cell's link, never fetched
+    if (!d.isEmpty())
+        applyFont(d, style);
+    style.box = boxFrom(element, d);
+    style.widthPixels = parsePixels(d.value(QStringLiteral("width")));
+    if (!style.widthPixels)
+        style.widthPixels = parsePixels(attribute(element, "width"));
+    style.msoNumberFormat = d.value(QStringLiteral("mso-number-format"));
+    style.xNum = optionalAttribute(element, "x:num");
+    style.xBool = optionalAttribute(element, "x:bool");
+    style.xStr = hasAttribute(element, "x:str");
+    return style;
+}
+
+} // namespace spreadsheet

@@ -1,0 +1,38 @@
+#pragma once
+// Builds the grid of an HTML table: rows by section (a rowspan never reaches past the end of its
+// section), cells placed around the areas that spans above them cover, column widths from <col>
+// and cells, the caption, and each cell's format and value rule. What a cell holds is read by
+// the caller, which may lay out tables inside it. Throws OpenFailure when the table is wider
+// than a sheet.
+
+#include "spreadsheet/html/grid.h"
+#include "spreadsheet/html/style_resolver.h"
+
+#include <functional>
+#include <memory>
+
+struct GumboInternalNode;
+
+namespace spreadsheet {
+
+// The fill and alignment nearest to a cell wins: its own, else its row's, its section's, its
+// table's, and on outwards through the cells that hold the table.
+BoxFormat inherit(const BoxFormat &own, const BoxFormat &outer);
+
+// Reads what `cell` holds, its text looking like `look`; `inherited` is what tables inside it
+// inherit.
+using CellReader =
+    std::function<Items(const GumboInternalNode *cell, const RunStyle &look, const BoxFormat &inherited)>;
+
+struct TableContext
+{
+    const StyleResolver &styles;
+    RunStyle look;       // the look the table's text starts from
+    BoxFormat inherited; // what the table inherits from the cells around it
+    const CellReader &readCell;
+};
+
+std::unique_ptr<Grid> buildGrid(const GumboInternalNode *table, const ElementStyle &tableStyle,
+                                const TableContext &context);
+
+} // namespace spreadsheet

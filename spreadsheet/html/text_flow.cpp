@@ -1,0 +1,78 @@
+#include "spreadsheet/html/text_flow.h"
+
+#include "spreadsheet/html/html_tree.h"
+
+namespace spreadsheet {
+
+using namespace html;
+
+namespace {
+
+bool isBlock(GumboTag tag)
+{
+    switch (tag) {
+    case GUMBO_TAG_P: case GUMBO_TAG_DIV: case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4: case GUMBO_TAG_H5: case GUMBO_TAG_H6: case GUMBO_TAG_LI: case GUMBO_TAG_UL:
+    case GUMBO_TAG_OL: case GUMBO_TAG_DL: case GUMBO_TAG_DT: case GUMBO_TAG_DD: case GUMBO_TAG_PRE:
+    case GUMBO_TAG_BLOCKQUOTE: case GUMBO_TAG_ADDRESS: case GUMBO_TAG_ARTICLE: case GUMBO_TAG_ASIDE:
+    case GUMBO_TAG_FOOTER: case GUMBO_TAG_HEADER: case GUMBO_TAG_SECTION: case GUMBO_TAG_NAV:
+    case GUMBO_TAG_MAIN: case GUMBO_TAG_FIGURE: case GUMBO_TAG_FIGCAPTION: case GUMBO_TAG_FORM:
+    case GUMBO_TAG_FIELDSET: case GUMBO_TAG_LEGEND: case GUMBO_TAG_HR: case GUMBO_TAG_CENTER:
+    case GUMBO_TAG_TABLE: case GUMBO_TAG_TR: case GUMBO_TAG_CAPTION: case GUMBO_TAG_BODY:
+    case GUMBO_TAG_DETAILS: case GUMBO_TAG_SUMMARY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void flowText(const GumboNode *root, const StyleResolver &styles, const RunStyle &base, TextBuilder &builder,
+              const TableHandler &onTable)
+{
+    // What each open element gives its text; most walks (one table cell) stay off the heap.
+    QVarLengthArray<RunStyle, 16> looks{base};
+    QVarLengthArray<QString, 16> links{QString()};
+    int preDepth = 0;
+    walk(
+        root,
+        [&](const GumboNode *element) {
+            const ElementStyle style = styles.resolve(element);
+            if (style.hidden)
+                return false;
+            const GumboTag tag = element->v.element.tag;
+            if (tag == GUMBO_TAG_TABLE && onTable(element, style, looks.back()))
+                return false;
+            if (tag == GUMBO_TAG_BR)
+                builder.lineBreak();
+            else if (isBlock(tag))
+                builder.blockBoundary();
+            else if (tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH)
+                builder.appendText(u" ");
+            if (tag == GUMBO_TAG_PRE)
+                ++preDepth;
+            looks.push_back(style.runStyle(looks.back()));
+            // The outermost link wins: a link inside a link is not a link of its own.
+            links.push_back(links.back().isEmpty() ? style.link : links.back());
+            return true;
+        },
+        [&](const GumboNode *text) {
+            const QString t = QString::fromUtf8(text->v.text.text);
+            if (preDepth > 0)
+                builder.appendPreformatted(t, looks.back(), links.back());
+            else
+                builder.appendText(t, looks.back(), links.back());
+        },
+        [&](const GumboNode *element) {
+            const GumboTag tag = element->v.element.tag;
+            if (tag == GUMBO_TAG_PRE)
+                --preDepth;
+            if (isBlock(tag))
+                builder.blockBoundary();
+            looks.pop_back();
+            links.pop_back();
+        });
+}
+
+} // namespace spreadsheet

@@ -1,0 +1,25 @@
+#pragma once
+// The one walk over a piece of HTML that gathers its text as a browser flows it: blocks and
+// <br> end lines, <pre> keeps its white space, table cells met as text are set apart by a space,
+// hidden elements are left out, and each run of text carries its look and link. Tables met on
+// the way go to a handler, which lays them out or lets their text flow.
+
+#include "spreadsheet/html/style_resolver.h"
+#include "spreadsheet/html/text_builder.h"
+
+#include <functional>
+
+struct GumboInternalNode;
+
+namespace spreadsheet {
+
+// Takes a table met by the walk (`table` resolved as `style`), whose text would have the look
+// `look`; returns false to let the table's text flow instead.
+using TableHandler =
+    std::function<bool(const GumboInternalNode *table, const ElementStyle &style, const RunStyle &look)>;
+
+// Flows the text below `root` (not `root`'s own look) into `builder`, starting from `base`.
+void flowText(const GumboInternalNode *root, const StyleResolver &styles, const RunStyle &base, TextBuilder &builder,
+              const TableHandler &onTable);
+
+} // namespace spreadsheet

@@ -1,0 +1,72 @@
+#include "spreadsheet/html/value_rules.h"
+
+#include "spreadsheet/model/cell_value.h"
+
+namespace spreadsheet {
+
+namespace {
+
+Cell formattedEmpty(const CellFormat &format)
+{
+    Cell c;
+    c.format = internFormat(format);
+    return c;
+}
+
+Cell textCell(const QString &text, const CellFormat &format)
+{
+    return text.isEmpty() ? formattedEmpty(format) : Cell::ofText(text, internFormat(format));
+}
+
+} // namespace
+
+ValueRule valueRuleOf(const ElementStyle &cell, bool tableIsText)
+{
+    ValueRule rule;
+    if (!cell.msoNumberFormat.isEmpty())
+        rule.numberFormat = numberFormatFromMso(cell.msoNumberFormat);
+    if (cell.xBool) {
+        rule.kind = ValueRule::Kind::Boolean;
+        rule.booleanValue = cell.xBool->trimmed().compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+    } else if (cell.xNum) {
+        rule.kind = ValueRule::Kind::Number;
+        rule.numberValue = cell.xNum->trimmed();
+    } else if (cell.xStr || tableIsText || rule.numberFormat == QLatin1String("@")) {
+        rule.kind = ValueRule::Kind::Text;
+    }
+    if (rule.numberFormat == QLatin1String("@"))
+        rule.numberFormat.clear();
+    return rule;
+}
+
+Cell cellFor(const TextItem &item, CellFormat format, const ValueRule &rule)
+{
+    format.bold = format.bold || item.style.bold;
+    format.italic = format.italic || item.style.italic;
+    format.underline = format.underline || item.style.underline;
+    if (item.style.color != kNoColor)
+        format.fontColor = item.style.color;
+    format.wrap = item.text.contains(u'\n');
+    switch (rule.kind) {
+    case ValueRule::Kind::Boolean:
+        format.numberFormat = rule.numberFormat;
+        return Cell::ofBoolean(rule.booleanValue, internFormat(format));
+    case ValueRule::Kind::Number: {
+        const auto value = parseLooseNumber(rule.numberValue.isEmpty() ? QStringView(item.text)
+                                                                        : QStringView(rule.numberValue));
+        if (value) {
+            format.numberFormat = rule.numberFormat;
+            return Cell::ofNumber(*value, internFormat(format));
+        }
+        return textCell(item.text, format); // not a number after all: the text stays as shown
+    }
+    case ValueRule::Kind::Text:
+        return textCell(item.text, format);
+    case ValueRule::Kind::Automatic:
+        format.numberFormat = rule.numberFormat;
+        return cellFromText(item.text, format);
+    }
+    return textCell(item.text, format);
+}
+
+} // namespace spreadsheet
