@@ -100,16 +100,8 @@ std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteAr
         buildSheet(sheetBytes, *sheet);
         sheet->setHidden(entry.hidden || sheetFileIsHidden(sheetBytes));
     }
-    int active = listedActiveSheet(utf8);
-    if (active < 0 || active >= workbook->sheetCount() || workbook->sheet(active)->isHidden())
-        active = 0;
-    for (int i = active; i < workbook->sheetCount(); ++i) {
-        if (!workbook->sheet(i)->isHidden()) {
-            active = i;
-            break;
-        }
-    }
-    workbook->activate(active);
+    workbook->activate(0);
+    workbook->activateVisible(listedActiveSheet(utf8));
     return workbook;
 }
 

@@ -37,13 +37,39 @@ void WorkbookModel::removeSheet(int index)
         --m_active;
     if (m_active < 0)
         m_active = 0;
-    // The active sheet is never a hidden one while a visible one exists.
-    if (!m_sheets.empty() && m_sheets[size_t(m_active)]->isHidden()) {
-        for (size_t i = 0; i < m_sheets.size(); ++i) {
-            if (!m_sheets[i]->isHidden()) {
-                m_active = int(i);
-                break;
-            }
+    activateVisible(m_active);
+}
+
+int WorkbookModel::visibleSheetCount() const
+{
+    int visible = 0;
+    for (const auto &sheet : m_sheets)
+        visible += sheet->isHidden() ? 0 : 1;
+    return visible;
+}
+
+bool WorkbookModel::isLastVisible(int index) const
+{
+    return !m_sheets[size_t(index)]->isHidden() && visibleSheetCount() == 1;
+}
+
+void WorkbookModel::setSheetHidden(int index, bool hidden)
+{
+    m_sheets[size_t(index)]->setHidden(hidden);
+    if (hidden && index == m_active)
+        activateVisible(-1);
+}
+
+void WorkbookModel::activateVisible(int index)
+{
+    if (index >= 0 && index < sheetCount() && !m_sheets[size_t(index)]->isHidden()) {
+        m_active = index;
+        return;
+    }
+    for (size_t i = 0; i < m_sheets.size(); ++i) {
+        if (!m_sheets[i]->isHidden()) {
+            m_active = int(i);
+            return;
         }
     }
 }

@@ -42,6 +42,17 @@ public:
                                             SheetKind kind = SheetKind::Worksheet);
     void removeSheet(int index);
 
+    // The rules every workbook keeps: at least one sheet stays visible, and the active sheet is
+    // a visible one whenever there is one.
+    int visibleSheetCount() const;
+    // Whether the sheet at `index` is the only visible one, which can be neither hidden nor removed.
+    bool isLastVisible(int index) const;
+    // Hides or shows the sheet at `index`; hiding the active sheet activates the first visible one.
+    // The caller checks isLastVisible first.
+    void setSheetHidden(int index, bool hidden);
+    // Activates the sheet at `index` when it is there and visible, else the first visible sheet.
+    void activateVisible(int index);
+
     // Whether a sheet other than `except` has `name`, ignoring letter case as spreadsheets do.
     bool nameTaken(const QString &name, const SheetModel *except = nullptr) const;
     // "SheetN" with the lowest N that no sheet has.
