@@ -1,20 +1,22 @@
 #include "app/cursor_file.h"
 
 #include "platform/guarded_procedure.h"
+#include "platform/file_system.h"
 
-#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QtEndian>
 
 namespace app {
 
-QCursor loadCursorFile(const QString &path)
+QCursor loadCursorFile(const QString &path, platform::FileSystem &fileSystem)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw platform::RuntimeFailure(QStringLiteral("The pointer file %1 cannot be read: %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    try {
+        bytes = platform::readWholeFile(path, fileSystem);
+    } catch (const platform::Failure &failure) {
+        throw platform::RuntimeFailure(QStringLiteral("The pointer file %1 cannot be read: %2").arg(path, failure.text()));
+    }
     QImage image;
     // ICONDIR (6 bytes) then the first ICONDIRENTRY (16 bytes): for a cursor (type 2) its
     // fields at offsets 4 and 6 hold the hotspot.

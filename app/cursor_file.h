@@ -5,10 +5,14 @@
 #include <QCursor>
 #include <QString>
 
+namespace platform {
+class FileSystem;
+}
+
 namespace app {
 
 // The cursor in `path`; throws platform::RuntimeFailure when the file cannot be read as a
 // picture. An .ico file has no hotspot: its centre is used.
-QCursor loadCursorFile(const QString &path);
+QCursor loadCursorFile(const QString &path, platform::FileSystem &fileSystem);
 
 } // namespace app

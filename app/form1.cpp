@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QHeaderView>
 #include <QMouseEvent>
 
@@ -185,7 +184,7 @@ void Form1::wireList()
         QCursor cursor(Qt::ArrowCursor);
         try {
             if (platform::PathExists(dragIcon))
-                cursor = loadCursorFile(dragIcon);
+                cursor = loadCursorFile(dragIcon, m_services.fileSystem);
         } catch (const std::exception &) {
             // Without its picture the list drags with the arrow.
         }
@@ -221,7 +220,7 @@ bool Form1::Form_Load()
     const QString cursorFile = m_services.programFolder + QStringLiteral("/HAND-M.CUR");
     g.step(100, [&] { ApplySkin(); });
     if (g.test(104, [&] { return platform::PathExists(cursorFile); }, platform::IfFailed::TakeThen))
-        g.step(106, [&] { m_customPointer = loadCursorFile(cursorFile); });
+        g.step(106, [&] { m_customPointer = loadCursorFile(cursorFile, m_services.fileSystem); });
     g.step(108, [&] {
         if (m_services.settings.GetSetting(QStringLiteral("Snapshot"), QString()).isEmpty())
             folders::SaveSampleList(m_services.programFolder, m_services.settings, m_services.loop);
@@ -260,10 +259,13 @@ void Form1::ApplySkin()
     setBackground(this, buttonFace);
     for (QWidget *w : std::initializer_list<QWidget *>{Frame1, Frame2, Option1, Option2, Option3, Option4})
         setBackground(w, buttonFace);
-    QFile file(skinFile);
-    if (!file.open(QIODevice::ReadOnly))
-        throw platform::RuntimeFailure(QStringLiteral("The skin %1 cannot be read: %2").arg(skinFile, file.errorString()));
-    setStyleSheet(QString::fromUtf8(file.readAll()));
+    QByteArray skin;
+    try {
+        skin = platform::readWholeFile(skinFile, m_services.fileSystem);
+    } catch (const platform::Failure &failure) {
+        throw platform::RuntimeFailure(QStringLiteral("The skin %1 cannot be read: %2").arg(skinFile, failure.text()));
+    }
+    setStyleSheet(QString::fromUtf8(skin));
 }
 
 void Form1::setOptionSelected(QRadioButton *button, bool selected)

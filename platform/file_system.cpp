@@ -151,6 +151,7 @@ public:
     void remove(const QString &path) override { posix::remove(path); }
     QString canonicalPath(const QString &path) override { return posix::canonicalPath(path); }
     std::optional<FileStamp> stamp(const QString &path) override { return posix::stamp(path); }
+    QString makeTemporaryFolder(const QString &prefix) override { return posix::makeTemporaryFolder(prefix); }
 };
 
 } // namespace
@@ -160,5 +161,7 @@ FileSystem &realFileSystem()
     static PosixFileSystem fileSystem;
     return fileSystem;
 }
+
+QByteArray readWholeFile(const QString &path, FileSystem &fileSystem) { return fileSystem.openForReading(path)->readAll(); }
 
 } // namespace platform

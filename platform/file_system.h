@@ -102,6 +102,9 @@ public:
     virtual QString canonicalPath(const QString &path) = 0;
     // The stamp of the file at `path`, links followed; nothing when it cannot be read.
     virtual std::optional<FileStamp> stamp(const QString &path) = 0;
+    // A new folder of the user's own in the system's temporary folder, its name beginning with
+    // `prefix`. Throws Failure.
+    virtual QString makeTemporaryFolder(const QString &prefix) = 0;
 
     virtual DirectoryListing listDirectory(const QString &folder) = 0;
     // The identity of what `path` names, links followed; nothing when it cannot be read.
@@ -116,6 +119,9 @@ public:
 };
 
 FileSystem &realFileSystem();
+
+// The whole content of the regular file at `path`. Throws Failure as openForReading does.
+QByteArray readWholeFile(const QString &path, FileSystem &fileSystem = realFileSystem());
 
 // The folder of the running program, without a trailing separator.
 QString programFolder();

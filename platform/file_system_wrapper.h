@@ -17,6 +17,7 @@ public:
     void remove(const QString &path) override { m_target.remove(path); }
     QString canonicalPath(const QString &path) override { return m_target.canonicalPath(path); }
     std::optional<FileStamp> stamp(const QString &path) override { return m_target.stamp(path); }
+    QString makeTemporaryFolder(const QString &prefix) override { return m_target.makeTemporaryFolder(prefix); }
     DirectoryListing listDirectory(const QString &folder) override { return m_target.listDirectory(folder); }
     std::optional<FileIdentity> identity(const QString &path) override { return m_target.identity(path); }
     int attributes(const QString &path) override { return m_target.attributes(path); }

@@ -200,4 +200,13 @@ std::optional<FileStamp> stamp(const QString &path)
     return FileStamp{qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
+QString makeTemporaryFolder(const QString &prefix)
+{
+    const char *tmp = std::getenv("TMPDIR");
+    QByteArray pattern = QByteArray(tmp && *tmp ? tmp : "/tmp") + '/' + prefix.toUtf8() + "XXXXXX";
+    if (!::mkdtemp(pattern.data())) // made with mode 0700: the user's alone
+        throw Failure(FailureKind::FileUnwritable, reason(errno));
+    return QString::fromUtf8(pattern);
+}
+
 } // namespace platform::posix

@@ -11,5 +11,6 @@ void rename(const QString &from, const QString &to);
 void remove(const QString &path);
 QString canonicalPath(const QString &path);
 std::optional<FileStamp> stamp(const QString &path);
+QString makeTemporaryFolder(const QString &prefix);
 
 } // namespace platform::posix

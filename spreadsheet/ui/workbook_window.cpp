@@ -1,6 +1,7 @@
 #include "spreadsheet/ui/workbook_window.h"
 
 #include "platform/desktop.h"
+#include "platform/file_system.h"
 #include "platform/version.h"
 
 #include "spreadsheet/ui/number_display.h"
@@ -13,10 +14,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenuBar>
-#include <QStandardPaths>
 #include <QTabBar>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -217,13 +216,14 @@ void WorkbookWindow::openInSpreadsheetApplication()
     if (!book)
         return;
     // The copy must outlive this window: the other application may still be reading it.
-    QTemporaryDir folder(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath("tabulon-XXXXXX"));
-    folder.setAutoRemove(false);
-    if (!folder.isValid()) {
-        tell(tr("Open failed"), tr("No temporary folder could be made: %1").arg(folder.errorString()));
+    QString folder;
+    try {
+        folder = platform::realFileSystem().makeTemporaryFolder(QStringLiteral("tabulon-"));
+    } catch (const platform::Failure &failure) {
+        tell(tr("Open failed"), tr("No temporary folder could be made: %1").arg(failure.text()));
         return;
     }
-    const QString path = folder.filePath(book->name() + QStringLiteral(".xlsx"));
+    const QString path = folder + u'/' + book->name() + QStringLiteral(".xlsx");
     try {
         saveWorkbook(*book, path);
     } catch (const platform::Failure &failure) {
