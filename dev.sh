@@ -20,7 +20,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# CI sets TABULON_WERROR=ON: a warning fails its build.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTABULON_WERROR="${TABULON_WERROR:-OFF}" >/dev/null
 cmake --build build -j"$jobs"
 
 case "${1:-run}" in

@@ -73,7 +73,7 @@ public:
         if (m_buffer.size() + size > kBufferSize)
             flush();
         if (size >= kBufferSize)
-            writeAll(data, size);
+            append(data, size);
         else
             m_buffer.append(data, size);
     }
@@ -81,16 +81,11 @@ public:
     void writeAt(std::uint64_t offset, const char *data, std::size_t size) override
     {
         flush();
-        while (size > 0) {
-            const ssize_t n = ::pwrite(m_fd, data, size, off_t(offset));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                writeFailed(errno);
-            data += n;
-            size -= size_t(n);
-            offset += std::uint64_t(n);
-        }
+        writeAll(data, size, [&](const char *d, std::size_t n) {
+            const ssize_t written = ::pwrite(m_fd, d, n, off_t(offset));
+            offset += written > 0 ? std::uint64_t(written) : 0;
+            return written;
+        });
     }
 
     void close() override
@@ -109,14 +104,21 @@ private:
     {
         if (m_buffer.empty())
             return;
-        writeAll(m_buffer.data(), m_buffer.size());
+        append(m_buffer.data(), m_buffer.size());
         m_buffer.clear();
     }
 
-    void writeAll(const char *data, std::size_t size)
+    void append(const char *data, std::size_t size)
+    {
+        writeAll(data, size, [&](const char *d, std::size_t n) { return ::write(m_fd, d, n); });
+    }
+
+    // Calls `writeSome` until every byte is written; a short write goes on where it stopped.
+    template <typename WriteSome>
+    static void writeAll(const char *data, std::size_t size, WriteSome writeSome)
     {
         while (size > 0) {
-            const ssize_t n = ::write(m_fd, data, size);
+            const ssize_t n = writeSome(data, size);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)

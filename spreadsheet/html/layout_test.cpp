@@ -34,6 +34,15 @@ std::unique_ptr<Grid> grid(std::int32_t rows, std::int32_t columns, Cells... cel
 
 QString textAt(const SheetModel &sheet, int row, int column) { return sheet.cell(row, column).text; }
 
+// The merged areas as "top,left:bottom,right".
+QStringList mergesOf(const SheetModel &sheet)
+{
+    QStringList areas;
+    for (const CellRect &m : sheet.merges())
+        areas << QStringLiteral("%1,%2:%3,%4").arg(m.top).arg(m.left).arg(m.bottom).arg(m.right);
+    return areas;
+}
+
 TEST(LayoutTest, SpansBecomeMergedAreasAndTablesStackBelowText)
 {
     SheetModel sheet("S");
@@ -51,11 +60,7 @@ TEST(LayoutTest, SpansBecomeMergedAreasAndTablesStackBelowText)
     EXPECT_EQ(textAt(sheet, 3, 0), "a");
     EXPECT_EQ(textAt(sheet, 3, 1), "b");
     EXPECT_EQ(textAt(sheet, 4, 0), "After");
-    ASSERT_EQ(sheet.merges().size(), 1u);
-    EXPECT_EQ(sheet.merges()[0].top, 2);
-    EXPECT_EQ(sheet.merges()[0].left, 0);
-    EXPECT_EQ(sheet.merges()[0].bottom, 2);
-    EXPECT_EQ(sheet.merges()[0].right, 1);
+    EXPECT_EQ(mergesOf(sheet), QStringList{"2,0:2,1"});
     EXPECT_EQ(sheet.columnWidths().at(1), 120);
 }
 
@@ -83,9 +88,7 @@ TEST(LayoutTest, TableInsideACellGrowsItsRowAndColumn)
     EXPECT_EQ(textAt(sheet, 1, 1), "i2");
     EXPECT_EQ(textAt(sheet, 2, 0), "i3");
     EXPECT_EQ(textAt(sheet, 0, 2), "beside");
-    ASSERT_EQ(sheet.merges().size(), 1u);
-    EXPECT_EQ(sheet.merges()[0].bottom, 2);
-    EXPECT_EQ(sheet.merges()[0].left, 2);
+    EXPECT_EQ(mergesOf(sheet), QStringList{"0,2:2,2"});
 }
 
 // A spanning cell that needs more rows than the rows it spans adds them to its last row.
