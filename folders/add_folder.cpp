@@ -34,8 +34,8 @@ void appendFolderFiles(const QStringList &folderList, const QString &pattern, pl
             run(128, [&] { path = folder + QDir::separator() + name; });
             run(132, [&] {
                 // An existing file (FileExists) whose attributes are not exactly hidden + archive.
-                const int attributes = fileSystem.fileAttributes(path);
-                if (attributes >= 0 && attributes != kHiddenArchive)
+                const std::optional<int> attributes = fileSystem.fileAttributes(path);
+                if (attributes && *attributes != kHiddenArchive)
                     append(filelist::FixDoubleBackslashes(path));
             });
         }
@@ -103,9 +103,8 @@ QStringList filesInFolderTree(const QString &folder, const QString &pattern, con
 void ListView1_OLEDragDrop(const QStringList &paths, filelist::FileList &list, const WalkContext &walk)
 {
     for (const QString &path : paths) {
-        const int attributes = walk.fileSystem.attributes(path);
-        const bool folder = walk.fileSystem.isFolder(path) && attributes >= 0
-            && (attributes & platform::AttributeDirectory) != 0;
+        const std::optional<int> attributes = walk.fileSystem.attributes(path);
+        const bool folder = walk.fileSystem.isFolder(path) && attributes && (*attributes & platform::AttributeDirectory) != 0;
         if (!folder) {
             runQuietly(0, [&] { list.Add(path); });
             continue;

@@ -109,7 +109,7 @@ TEST_F(AddFolderTest, UnreadableFolderAddsNothingAndTheHourglassGoes)
     file("a.htm");
     dialogs.inputResult = "htm";
     dialogs.folderResult = root.path();
-    fileSystem.listingErrors[root.path() + "/"] = EACCES;
+    fileSystem.listingErrors[root.path() + "/"] = platform::ListingProblem::Denied;
     PushButton4_Click(context());
     EXPECT_EQ(list.Count(), 0);
     EXPECT_TRUE(reporter.reports.empty());

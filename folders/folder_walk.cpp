@@ -71,7 +71,7 @@ private:
     {
         try {
             const platform::DirectoryListing listing = m_c.fileSystem.listDirectory(entry);
-            if (listing.error == EACCES || listing.error == ENOENT || listing.error == ENOTDIR) {
+            if (listing.problem == platform::ListingProblem::Denied || listing.problem == platform::ListingProblem::Missing) {
                 entries.removeOne(entry);
                 return;
             }

@@ -76,12 +76,12 @@ TEST_F(FolderWalkTest, UnlistableFolderIsRemovedSilently)
 {
     mk("A/locked/inside");
     mk("B");
-    fileSystem.listingErrors[root.filePath("A/locked") + "/"] = EACCES;
+    fileSystem.listingErrors[root.filePath("A/locked") + "/"] = platform::ListingProblem::Denied;
     EXPECT_EQ(relative(walk()), (QStringList{"/", "/A/", "/B/"}));
     EXPECT_TRUE(reporter.reports.empty());
 
     // The chosen folder itself: the list is left empty.
-    fileSystem.listingErrors[base()] = EACCES;
+    fileSystem.listingErrors[base()] = platform::ListingProblem::Denied;
     EXPECT_TRUE(walk().isEmpty());
 }
 

@@ -73,11 +73,10 @@ QStringList ListMatchingFiles(const QString &folder, const QString &pattern, pla
     if (!d.endsWith(QDir::separator()))
         d += QDir::separator();
     const platform::DirectoryListing listing = fileSystem.listDirectory(d);
-    if (listing.error == ENOENT || listing.error == ENOTDIR)
+    if (listing.problem == platform::ListingProblem::Missing)
         return {};
-    if (listing.error != 0)
-        throw platform::RuntimeFailure(QStringLiteral("The folder %1 cannot be listed: %2")
-                                           .arg(d, QString::fromLocal8Bit(std::strerror(listing.error))));
+    if (listing.problem != platform::ListingProblem::None)
+        throw platform::RuntimeFailure(QStringLiteral("The folder %1 cannot be listed: %2").arg(d, listing.problemText));
     QStringList kept;
     for (const platform::DirectoryEntry &entry : listing.entries) {
         // A name that is not text cannot be carried into the list; it is left out as a file

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,6 +54,14 @@ QString decodeName(QStringDecoder &decoder, const QByteArray &bytes, bool &valid
     return name;
 }
 
+void setProblem(DirectoryListing &listing, int error)
+{
+    listing.problem = error == EACCES                       ? ListingProblem::Denied
+                      : error == ENOENT || error == ENOTDIR ? ListingProblem::Missing
+                                                            : ListingProblem::Other;
+    listing.problemText = QString::fromLocal8Bit(std::strerror(error));
+}
+
 class PosixFileSystem final : public FileSystem
 {
 public:
@@ -61,7 +70,7 @@ public:
         DirectoryListing listing;
         DIR *dir = ::opendir(folder.toUtf8().constData());
         if (!dir) {
-            listing.error = errno;
+            setProblem(listing, errno);
             return listing;
         }
         const int dirFd = ::dirfd(dir);
@@ -89,7 +98,7 @@ public:
             errno = 0;
         }
         if (errno != 0)
-            listing.error = errno;
+            setProblem(listing, errno);
         ::closedir(dir);
         std::sort(listing.entries.begin(), listing.entries.end(),
                   [](const DirectoryEntry &a, const DirectoryEntry &b) { return a.rawName < b.rawName; });
@@ -104,32 +113,32 @@ public:
         return FileIdentity{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino)};
     }
 
-    int attributes(const QString &path) override { return attributesOf(path, Target::AnyKind); }
+    std::optional<int> attributes(const QString &path) override { return attributesOf(path, Target::AnyKind); }
 
-    int fileAttributes(const QString &path) override { return attributesOf(path, Target::ExistingFile); }
+    std::optional<int> fileAttributes(const QString &path) override { return attributesOf(path, Target::ExistingFile); }
 
     enum class Target { AnyKind, ExistingFile };
 
-    static int attributesOf(const QString &path, Target target)
+    static std::optional<int> attributesOf(const QString &path, Target target)
     {
         if (path.isEmpty())
-            return -1;
+            return std::nullopt;
         const QByteArray bytes = path.toUtf8();
         struct stat link;
         if (::lstat(bytes.constData(), &link) != 0)
-            return -1;
+            return std::nullopt;
         struct stat info = link;
         int value = 0;
         if (S_ISLNK(link.st_mode)) {
             value |= AttributeAlias;
             if (::stat(bytes.constData(), &info) != 0) {
                 if (target == Target::ExistingFile)
-                    return -1; // a link to nothing
+                    return std::nullopt; // a link to nothing
                 info = link;
             }
         }
         if (target == Target::ExistingFile && S_ISDIR(info.st_mode))
-            return -1;
+            return std::nullopt;
         if (S_ISDIR(info.st_mode))
             value |= AttributeDirectory;
         else if (S_ISREG(info.st_mode))

@@ -46,9 +46,18 @@ struct DirectoryEntry
     bool isFile = false;    // a regular file, or a link to one
 };
 
+// Why a folder could not be listed (completely).
+enum class ListingProblem {
+    None,
+    Denied,  // no right to list it
+    Missing, // it is gone, or it is not a folder
+    Other,
+};
+
 struct DirectoryListing
 {
-    int error = 0; // 0, or the errno of the failure (EACCES, ENOENT, ENOTDIR, ...)
+    ListingProblem problem = ListingProblem::None;
+    QString problemText; // the system's words for the problem
     std::vector<DirectoryEntry> entries; // sorted by name, "." and ".." left out
 };
 
@@ -109,11 +118,11 @@ public:
     virtual DirectoryListing listDirectory(const QString &folder) = 0;
     // The identity of what `path` names, links followed; nothing when it cannot be read.
     virtual std::optional<FileIdentity> identity(const QString &path) = 0;
-    // The attribute value of `path`; -1 when it cannot be read.
-    virtual int attributes(const QString &path) = 0;
+    // The attribute value of `path`; nothing when it cannot be read.
+    virtual std::optional<int> attributes(const QString &path) = 0;
     // The attribute value of an existing file that is not a folder (what fileExists accepts),
-    // in one look-up; -1 otherwise.
-    virtual int fileAttributes(const QString &path) = 0;
+    // in one look-up; nothing otherwise.
+    virtual std::optional<int> fileAttributes(const QString &path) = 0;
     virtual bool fileExists(const QString &path) = 0;
     virtual bool isFolder(const QString &path) = 0;
 };

@@ -20,8 +20,8 @@ public:
     QString makeTemporaryFolder(const QString &prefix) override { return m_target.makeTemporaryFolder(prefix); }
     DirectoryListing listDirectory(const QString &folder) override { return m_target.listDirectory(folder); }
     std::optional<FileIdentity> identity(const QString &path) override { return m_target.identity(path); }
-    int attributes(const QString &path) override { return m_target.attributes(path); }
-    int fileAttributes(const QString &path) override { return m_target.fileAttributes(path); }
+    std::optional<int> attributes(const QString &path) override { return m_target.attributes(path); }
+    std::optional<int> fileAttributes(const QString &path) override { return m_target.fileAttributes(path); }
     bool fileExists(const QString &path) override { return m_target.fileExists(path); }
     bool isFolder(const QString &path) override { return m_target.isFolder(path); }
 

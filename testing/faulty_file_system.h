@@ -19,8 +19,12 @@ public:
     platform::DirectoryListing listDirectory(const QString &folder) override
     {
         ++listings;
-        if (auto it = listingErrors.find(folder); it != listingErrors.end())
-            return {it->second, {}};
+        if (auto it = listingErrors.find(folder); it != listingErrors.end()) {
+            platform::DirectoryListing failed;
+            failed.problem = it->second;
+            failed.problemText = QStringLiteral("injected");
+            return failed;
+        }
         return target().listDirectory(folder);
     }
     std::optional<platform::FileIdentity> identity(const QString &path) override
@@ -43,7 +47,7 @@ public:
         target().rename(from, to);
     }
 
-    std::map<QString, int> listingErrors; // folder path (as listed) -> errno
+    std::map<QString, platform::ListingProblem> listingErrors; // folder path (as listed) -> problem
     std::set<QString> unidentifiable;
     int listings = 0;
     int created = 0;

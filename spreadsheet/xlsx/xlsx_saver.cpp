@@ -143,8 +143,8 @@ SaveFailure creationFailure(const QString &path, const platform::Failure &failur
     const QString folder = QFileInfo(path).absolutePath();
     if (!fileSystem.isFolder(folder))
         return SaveFailure(SaveFailureKind::FolderMissing, QStringLiteral("the folder does not exist"));
-    const int attributes = fileSystem.attributes(folder);
-    if (attributes >= 0 && (attributes & platform::AttributeReadOnly))
+    const std::optional<int> attributes = fileSystem.attributes(folder);
+    if (attributes && (*attributes & platform::AttributeReadOnly))
         return SaveFailure(SaveFailureKind::FolderReadOnly, QStringLiteral("the folder cannot be written to"));
     return SaveFailure(kindOf(failure), failure.text());
 }
