@@ -183,7 +183,7 @@ void Form1::wireList()
         const QString dragIcon = m_services.programFolder + QStringLiteral("/drag.ico");
         QCursor cursor(Qt::ArrowCursor);
         try {
-            if (platform::PathExists(dragIcon))
+            if (m_services.fileSystem.pathExists(dragIcon))
                 cursor = loadCursorFile(dragIcon, m_services.fileSystem);
         } catch (const std::exception &) {
             // Without its picture the list drags with the arrow.
@@ -219,7 +219,7 @@ bool Form1::Form_Load()
     platform::GuardedProcedure g(m_services.reporter, kFormLoad);
     const QString cursorFile = m_services.programFolder + QStringLiteral("/HAND-M.CUR");
     g.step(100, [&] { ApplySkin(); });
-    if (g.test(104, [&] { return platform::PathExists(cursorFile); }, platform::IfFailed::TakeThen))
+    if (g.test(104, [&] { return m_services.fileSystem.pathExists(cursorFile); }, platform::IfFailed::TakeThen))
         g.step(106, [&] { m_customPointer = loadCursorFile(cursorFile, m_services.fileSystem); });
     g.step(108, [&] {
         if (m_services.settings.GetSetting(QStringLiteral("Snapshot"), QString()).isEmpty())
@@ -253,7 +253,7 @@ bool Form1::Form_Load()
 void Form1::ApplySkin()
 {
     const QString skinFile = m_services.programFolder + QStringLiteral("/x/o.cjs");
-    if (!platform::FileExists(skinFile))
+    if (!m_services.fileSystem.fileExists(skinFile))
         return;
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
     setBackground(this, buttonFace);
@@ -380,7 +380,7 @@ void Form1::PushButton7_Click()
     try {
         g.step(100, [&] {
             folders::LoadSampleFiles({*ListView1, m_services.settings, m_windowLoop, m_services.dialogs,
-                                      m_services.programFolder, m_services.openFolder});
+                                      m_services.fileSystem, m_services.programFolder, m_services.openFolder});
         });
     } catch (const platform::Abandoned &) {
         // The window closed while the list was decoded: the command ends here.

@@ -5,6 +5,7 @@
 #include "filelist/file_list.h"
 #include "platform/dialogs.h"
 #include "platform/event_loop.h"
+#include "platform/file_system.h"
 #include "platform/settings_store.h"
 
 #include <QString>
@@ -32,6 +33,7 @@ struct SampleContext
     platform::SettingsStore &settings;
     platform::EventLoop &loop;
     platform::Dialogs &dialogs;
+    platform::FileSystem &fileSystem;
     QString programFolder;
     // Opens a folder in the desktop's file manager.
     std::function<void(const QString &folder)> openFolder;

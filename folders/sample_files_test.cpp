@@ -49,7 +49,8 @@ protected:
     }
     SampleContext context()
     {
-        return {list, *settings, loop, dialogs, program.path(), [this](const QString &f) { opened << f; }};
+        return {list, *settings, loop, dialogs, platform::realFileSystem(), program.path(),
+                [this](const QString &f) { opened << f; }};
     }
 
     QTemporaryDir program;

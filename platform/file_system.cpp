@@ -37,11 +37,6 @@ bool IsFolder(const QString &path)
     return !path.isEmpty() && ::stat(path.toUtf8().constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool isRegularFile(const QString &path)
-{
-    struct stat info;
-    return !path.isEmpty() && ::stat(path.toUtf8().constData(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 namespace {
 
@@ -152,6 +147,7 @@ public:
     }
 
     bool fileExists(const QString &path) override { return FileExists(path); }
+    bool pathExists(const QString &path) override { return PathExists(path); }
     bool isFolder(const QString &path) override { return IsFolder(path); }
 
     std::unique_ptr<InputFile> openForReading(const QString &path) override { return posix::openForReading(path); }

@@ -124,6 +124,8 @@ public:
     // in one look-up; nothing otherwise.
     virtual std::optional<int> fileAttributes(const QString &path) = 0;
     virtual bool fileExists(const QString &path) = 0;
+    // True when the modification date of `path` can be read: a file or folder is there.
+    virtual bool pathExists(const QString &path) = 0;
     virtual bool isFolder(const QString &path) = 0;
 };
 
@@ -144,8 +146,5 @@ bool FileExists(const QString &path);
 // True when `path` names an existing folder. Never fails.
 bool IsFolder(const QString &path);
 
-// True when `path` names a regular file (links followed): not a device, pipe or socket, which a
-// reader could wait on for ever. Never fails.
-bool isRegularFile(const QString &path);
 
 } // namespace platform

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -28,4 +30,57 @@ TEST(FileSystemTest, AnswersForFilesFoldersAndMissingPaths)
     EXPECT_TRUE(PathExists(dir.path()));
     EXPECT_FALSE(PathExists(missing));
     EXPECT_FALSE(programFolder().endsWith('/'));
+}
+
+// Reading refuses whatever is not a regular file at the moment it is opened: a pipe put in a
+// file's place is refused at once instead of being waited on for ever.
+TEST(FileSystemTest, ReadingRefusesWhatIsNotARegularFile)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("swapped.htm");
+    ASSERT_EQ(::mkfifo(pipe.toUtf8().constData(), 0600), 0);
+    struct Case
+    {
+        QString path;
+        FailureKind kind;
+        const char *text;
+    } cases[] = {
+        {pipe, FailureKind::NotAFile, "it is not a regular file but a device, a pipe or a socket"},
+        {dir.path(), FailureKind::NotAFile, "it is a folder, not a file"},
+        {dir.filePath("missing.htm"), FailureKind::FileMissing, "the file does not exist"},
+        {"/dev/null", FailureKind::NotAFile, "it is not a regular file but a device, a pipe or a socket"},
+    };
+    for (const Case &c : cases) {
+        try {
+            realFileSystem().openForReading(c.path);
+            ADD_FAILURE() << "opened " << c.path.toStdString();
+        } catch (const Failure &failure) {
+            EXPECT_EQ(failure.kind(), c.kind) << c.path.toStdString();
+            EXPECT_EQ(failure.text(), c.text);
+        }
+    }
+}
+
+TEST(FileSystemTest, WrittenBytesReadBackAndRenameReplaces)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.bin");
+    {
+        auto file = realFileSystem().createFile(path + ".part");
+        const QByteArray big(200000, 'x'); // larger than the write buffer
+        file->write("head", 4);
+        file->write(big.constData(), size_t(big.size()));
+        file->writeAt(1, "EA", 2);
+        file->write("tail", 4);
+        file->close();
+    }
+    realFileSystem().rename(path + ".part", path);
+    const QByteArray bytes = readWholeFile(path);
+    EXPECT_EQ(bytes.size(), 4 + 200000 + 4);
+    EXPECT_TRUE(bytes.startsWith("hEAd"));
+    EXPECT_TRUE(bytes.endsWith("xtail"));
+    EXPECT_FALSE(realFileSystem().pathExists(path + ".part"));
+    EXPECT_EQ(realFileSystem().stamp(path)->size, bytes.size());
+    EXPECT_EQ(realFileSystem().canonicalPath(dir.path() + "/./out.bin"), QDir(dir.path()).canonicalPath() + "/out.bin");
+    EXPECT_TRUE(realFileSystem().canonicalPath(dir.filePath("none")).isEmpty());
 }

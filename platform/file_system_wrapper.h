@@ -23,6 +23,7 @@ public:
     std::optional<int> attributes(const QString &path) override { return m_target.attributes(path); }
     std::optional<int> fileAttributes(const QString &path) override { return m_target.fileAttributes(path); }
     bool fileExists(const QString &path) override { return m_target.fileExists(path); }
+    bool pathExists(const QString &path) override { return m_target.pathExists(path); }
     bool isFolder(const QString &path) override { return m_target.isFolder(path); }
 
 protected:

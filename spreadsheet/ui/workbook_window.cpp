@@ -57,6 +57,7 @@ WorkbookWindow::WorkbookWindow(std::shared_ptr<Instance> instance, QWidget *pare
                                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     };
     tell = [this](const QString &title, const QString &text) { QMessageBox::warning(this, title, text); };
+    inform = [this](const QString &title, const QString &text) { QMessageBox::about(this, title, text); };
     openUrl = [](const QUrl &url) { return platform::openInDesktop(url); };
 
     buildMenus();
@@ -176,7 +177,7 @@ void WorkbookWindow::buildMenus()
     help->addAction(tr("&About Tabulon"), this, [this] { showAbout(); });
 }
 
-void WorkbookWindow::showAbout() { tell(tr("About Tabulon"), tr("Tabulon %1").arg(platform::versionStamp())); }
+void WorkbookWindow::showAbout() { inform(tr("About Tabulon"), tr("Tabulon %1").arg(platform::versionStamp())); }
 
 bool WorkbookWindow::saveTo(const QString &path)
 {

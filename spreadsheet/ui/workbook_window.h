@@ -44,7 +44,8 @@ public:
     // The questions the window asks, replaceable in tests.
     std::function<QString()> askSavePath;
     std::function<QMessageBox::StandardButton()> askSaveChanges;
-    std::function<void(const QString &title, const QString &text)> tell;
+    std::function<void(const QString &title, const QString &text)> tell;   // a warning
+    std::function<void(const QString &title, const QString &text)> inform; // a plain message
     std::function<bool(const QUrl &url)> openUrl;
 
 protected:

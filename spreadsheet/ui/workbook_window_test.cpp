@@ -171,7 +171,7 @@ TEST_F(WorkbookWindowTest, AboutNamesTheVersionOfThisBuild)
     WorkbookWindow *window = runImport();
     ASSERT_TRUE(window);
     QStringList told;
-    window->tell = [&](const QString &title, const QString &text) { told << title << text; };
+    window->inform = [&](const QString &title, const QString &text) { told << title << text; };
     window->showAbout();
     ASSERT_EQ(told.size(), 2);
     EXPECT_EQ(told[0], "About Tabulon");
