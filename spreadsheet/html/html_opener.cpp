@@ -64,6 +64,8 @@ void buildSheet(const QByteArray &utf8, SheetModel &sheet)
     // The tree lives in the arena and goes with it; it is not freed node by node.
     ParseArena arena;
     GumboOptions options = kGumboDefaultOptions;
+    // The parser would keep a copy of its open elements with every parse error; nothing reads them.
+    options.max_errors = 0;
     options.allocator = &ParseArena::allocateFor;
     options.deallocator = &ParseArena::release;
     options.userdata = &arena;

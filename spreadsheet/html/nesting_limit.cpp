@@ -30,107 +30,235 @@ bool holdsRawText(const std::string &name)
     return names.count(name) != 0;
 }
 
+// Formatting elements: their end tag closes them alone, and the blocks opened inside them stay
+// open (the parser moves them out).
+bool isFormatting(const std::string &name)
+{
+    static const std::unordered_set<std::string> names = {"a",     "b",      "big", "code", "em", "font", "i",
+                                                          "nobr",  "s",      "small", "strike", "strong", "tt", "u"};
+    return names.count(name) != 0;
+}
+
+// Elements that stop an end tag of another name on its way down the open elements: the parser
+// then ignores the end tag.
+bool isSpecial(const std::string &name)
+{
+    static const std::unordered_set<std::string> names = {
+        "address", "applet", "article", "aside", "blockquote", "button", "center", "details", "dialog", "dir",
+        "div", "dl", "fieldset", "figcaption", "figure", "footer", "form", "frameset", "h1", "h2", "h3", "h4",
+        "h5", "h6", "header", "hgroup", "listing", "main", "marquee", "menu", "nav", "object", "ol", "pre",
+        "section", "select", "summary", "table", "template", "ul", "svg", "math"};
+    return names.count(name) != 0;
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == ':'; }
+
+// Where the end tag of raw-text element `name` starts at or after `from`, in any letter case and
+// followed by what ends a tag name; `size` when there is none.
+qsizetype rawTextEnd(const char *data, qsizetype size, qsizetype from, const std::string &name)
+{
+    const auto length = qsizetype(name.size());
+    for (qsizetype i = from; i < size;) {
+        const char *lt = static_cast<const char *>(std::memchr(data + i, '<', size_t(size - i)));
+        if (!lt)
+            return size;
+        const qsizetype at = lt - data;
+        if (at + 2 + length <= size && data[at + 1] == '/' && strncasecmp(data + at + 2, name.data(), size_t(length)) == 0
+            && (at + 2 + length == size || isSpace(data[at + 2 + length]) || data[at + 2 + length] == '/'
+                || data[at + 2 + length] == '>'))
+            return at;
+        i = at + 1;
+    }
+    return size;
+}
+
 struct Open
 {
     std::string name;
     bool kept;
 };
 
-} // namespace
-
-QByteArray limitNesting(const QByteArray &utf8, int maxDepth)
+// What the scan of one tag after its name found.
+struct TagEnd
 {
-    const char *data = utf8.constData();
-    const qsizetype size = utf8.size();
-    QByteArray out;           // made only once a tag is dropped
-    qsizetype copiedUpTo = 0; // bytes of `utf8` already in `out`
-    bool dropping = false;
-    std::vector<Open> open;
-    int keptDepth = 0;
+    qsizetype end = 0;          // just past the '>'
+    qsizetype attributesCut = -1; // where attributes past the limit start, or -1
+    qsizetype closeAt = 0;      // where the '>' (or the '/>') stands
+    bool selfClosing = false;
+};
 
-    const auto drop = [&](qsizetype from, qsizetype to) {
-        if (!dropping) {
-            out.reserve(size);
-            dropping = true;
+// Reads attributes as the tokenizer does: a name, then an optional value, quoted or not.
+TagEnd scanTag(const char *data, qsizetype size, qsizetype i, int maxAttributes)
+{
+    TagEnd tag;
+    int attributes = 0;
+    for (;;) {
+        while (i < size && (isSpace(data[i]) || data[i] == '/')) {
+            tag.selfClosing = data[i] == '/';
+            ++i;
         }
-        out.append(data + copiedUpTo, from - copiedUpTo);
-        copiedUpTo = to;
-    };
-
-    std::string name;
-    qsizetype i = 0;
-    while (i < size) {
-        const char *lt = static_cast<const char *>(std::memchr(data + i, '<', size_t(size - i)));
-        if (!lt)
+        if (i >= size || data[i] == '>')
             break;
-        const qsizetype start = lt - data;
-        i = start + 1;
-        if (i < size && data[i] == '!') { // comment, doctype, conditional comment
-            const char *close = size - i >= 3 && std::strncmp(data + i, "!--", 3) == 0
-                ? static_cast<const char *>(memmem(data + i, size_t(size - i), "-->", 3))
-                : static_cast<const char *>(std::memchr(data + i, '>', size_t(size - i)));
+        tag.selfClosing = false;
+        if (++attributes > maxAttributes && tag.attributesCut < 0)
+            tag.attributesCut = i;
+        ++i; // a name's first character may be anything but space, '/' and '>'
+        while (i < size && !isSpace(data[i]) && data[i] != '/' && data[i] != '>' && data[i] != '=')
+            ++i;
+        while (i < size && isSpace(data[i]))
+            ++i;
+        if (i >= size || data[i] != '=')
+            continue;
+        ++i;
+        while (i < size && isSpace(data[i]))
+            ++i;
+        if (i < size && (data[i] == '"' || data[i] == '\'')) {
+            const char *close = static_cast<const char *>(std::memchr(data + i + 1, data[i], size_t(size - i - 1)));
             i = close ? (close - data) + 1 : size;
-            continue;
-        }
-        const bool isEnd = i < size && data[i] == '/';
-        if (isEnd)
-            ++i;
-        if (i >= size || !std::isalpha(static_cast<unsigned char>(data[i])))
-            continue;
-        name.clear();
-        while (i < size && (std::isalnum(static_cast<unsigned char>(data[i])) || data[i] == '-' || data[i] == ':'))
-            name.push_back(char(std::tolower(static_cast<unsigned char>(data[i++]))));
-        // The end of the tag, quotes respected.
-        char quote = 0;
-        bool selfClosing = false;
-        while (i < size && (quote || data[i] != '>')) {
-            if (quote) {
-                if (data[i] == quote)
-                    quote = 0;
-            } else if (data[i] == '"' || data[i] == '\'') {
-                quote = data[i];
-            }
-            selfClosing = data[i] == '/';
-            ++i;
-        }
-        const qsizetype end = i < size ? i + 1 : size;
-        i = end;
-        if (!isEnd && holdsRawText(name)) { // skip to the matching end tag
-            const std::string closing = "</" + name;
-            const char *next = static_cast<const char *>(memmem(data + i, size_t(size - i), closing.data(), closing.size()));
-            i = next ? next - data : size;
-            continue;
-        }
-        if (isShallow(name) || selfClosing)
-            continue;
-        if (!isEnd) {
-            const bool keep = keptDepth < maxDepth;
-            open.push_back({name, keep});
-            if (keep)
-                ++keptDepth;
-            else
-                drop(start, end);
-            continue;
-        }
-        // An end tag closes the nearest open element of its name (looking a bounded way down,
-        // so that the scan stays linear), and every element opened after it.
-        const size_t lowest = open.size() > 64 ? open.size() - 64 : 0;
-        for (size_t k = open.size(); k > lowest; --k) {
-            if (open[k - 1].name != name)
-                continue;
-            const bool kept = open[k - 1].kept;
-            for (size_t j = k - 1; j < open.size(); ++j)
-                keptDepth -= open[j].kept ? 1 : 0;
-            open.resize(k - 1);
-            if (!kept)
-                drop(start, end);
-            break;
+        } else {
+            while (i < size && !isSpace(data[i]) && data[i] != '>')
+                ++i;
         }
     }
-    if (!dropping)
-        return utf8;
-    out.append(data + copiedUpTo, size - copiedUpTo);
-    return out;
+    tag.closeAt = i;
+    tag.end = i < size ? i + 1 : size;
+    if (tag.selfClosing && tag.closeAt > 0 && data[tag.closeAt - 1] == '/')
+        tag.closeAt -= 1;
+    return tag;
+}
+
+class Guard
+{
+public:
+    Guard(const QByteArray &utf8, int maxDepth, int maxAttributes)
+        : m_utf8(utf8), m_data(utf8.constData()), m_size(utf8.size()), m_maxDepth(maxDepth),
+          m_maxAttributes(maxAttributes)
+    {
+    }
+
+    QByteArray run()
+    {
+        qsizetype i = 0;
+        while (i < m_size) {
+            const char *lt = static_cast<const char *>(std::memchr(m_data + i, '<', size_t(m_size - i)));
+            if (!lt)
+                break;
+            i = tag(lt - m_data);
+        }
+        if (!m_dropping)
+            return m_utf8;
+        m_out.append(m_data + m_copiedUpTo, m_size - m_copiedUpTo);
+        return m_out;
+    }
+
+private:
+    // Reads the tag (or comment) at `start`; returns where reading goes on.
+    qsizetype tag(qsizetype start)
+    {
+        qsizetype i = start + 1;
+        if (i < m_size && m_data[i] == '!') { // comment, doctype, conditional comment
+            const char *close = m_size - i >= 3 && std::strncmp(m_data + i, "!--", 3) == 0
+                ? static_cast<const char *>(memmem(m_data + i, size_t(m_size - i), "-->", 3))
+                : static_cast<const char *>(std::memchr(m_data + i, '>', size_t(m_size - i)));
+            return close ? (close - m_data) + 1 : m_size;
+        }
+        const bool isEnd = i < m_size && m_data[i] == '/';
+        if (isEnd)
+            ++i;
+        if (i >= m_size || !std::isalpha(static_cast<unsigned char>(m_data[i])))
+            return i;
+        m_name.clear();
+        while (i < m_size && isNameChar(m_data[i]))
+            m_name.push_back(char(std::tolower(static_cast<unsigned char>(m_data[i++]))));
+        const TagEnd scanned = scanTag(m_data, m_size, i, m_maxAttributes);
+        if (isEnd) {
+            endTag(start, scanned.end);
+            return scanned.end;
+        }
+        const bool nests = !holdsRawText(m_name) && !isShallow(m_name) && !scanned.selfClosing;
+        if (nests && !startTag(start, scanned.end))
+            return scanned.end; // dropped whole
+        if (scanned.attributesCut >= 0)
+            drop(scanned.attributesCut, scanned.closeAt);
+        if (holdsRawText(m_name))
+            return rawTextEnd(m_data, m_size, scanned.end, m_name); // its end tag is read next
+        return scanned.end;
+    }
+
+    // Opens an element; false when it nests too deep and its tag was dropped.
+    bool startTag(qsizetype start, qsizetype end)
+    {
+        const bool keep = m_keptDepth < m_maxDepth;
+        m_open.push_back({m_name, keep});
+        if (keep)
+            ++m_keptDepth;
+        else
+            drop(start, end);
+        return keep;
+    }
+
+    // An end tag closes the nearest open element of its name (looking a bounded way down, so
+    // that the scan stays linear). A formatting element closes alone; any other closes every
+    // element opened after it, unless a block stands between, which makes the parser ignore it.
+    void endTag(qsizetype start, qsizetype end)
+    {
+        if (isShallow(m_name) || holdsRawText(m_name))
+            return;
+        const bool formatting = isFormatting(m_name);
+        const size_t lowest = m_open.size() > 64 ? m_open.size() - 64 : 0;
+        for (size_t k = m_open.size(); k > lowest; --k) {
+            const Open &candidate = m_open[k - 1];
+            if (candidate.name != m_name) {
+                if (!formatting && !isSpecial(m_name) && isSpecial(candidate.name))
+                    return;
+                continue;
+            }
+            const bool kept = candidate.kept;
+            if (formatting) {
+                m_keptDepth -= kept ? 1 : 0;
+                m_open.erase(m_open.begin() + std::ptrdiff_t(k - 1));
+            } else {
+                for (size_t j = k - 1; j < m_open.size(); ++j)
+                    m_keptDepth -= m_open[j].kept ? 1 : 0;
+                m_open.resize(k - 1);
+            }
+            if (!kept)
+                drop(start, end);
+            return;
+        }
+    }
+
+    // Leaves out the bytes from `from` to `to`.
+    void drop(qsizetype from, qsizetype to)
+    {
+        if (!m_dropping) {
+            m_out.reserve(m_size);
+            m_dropping = true;
+        }
+        m_out.append(m_data + m_copiedUpTo, from - m_copiedUpTo);
+        m_copiedUpTo = to;
+    }
+
+    const QByteArray &m_utf8;
+    const char *m_data;
+    const qsizetype m_size;
+    const int m_maxDepth;
+    const int m_maxAttributes;
+    QByteArray m_out;           // made only once something is dropped
+    qsizetype m_copiedUpTo = 0; // bytes of the input already in m_out
+    bool m_dropping = false;
+    std::vector<Open> m_open;
+    int m_keptDepth = 0;
+    std::string m_name;
+};
+
+} // namespace
+
+QByteArray limitNesting(const QByteArray &utf8, int maxDepth, int maxAttributes)
+{
+    return Guard(utf8, maxDepth, maxAttributes).run();
 }
 
 } // namespace spreadsheet

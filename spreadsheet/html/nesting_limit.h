@@ -1,17 +1,24 @@
 #pragma once
 // A guard in front of the HTML parser. The parser's work grows with the square of how deep
-// elements nest, so a document nesting tens of thousands of elements would take minutes; no real
-// page nests anywhere near as deep as the limit here. Start tags beyond the limit (and their end
-// tags) are dropped before parsing; their text stays.
+// elements nest and with the square of an element's attributes, so a page of a few hundred
+// kilobytes could take minutes and gigabytes; no real page comes near the limits here. Start tags
+// nested deeper than the limit (and their end tags) are dropped before parsing, their text stays;
+// attributes past the limit of one element are dropped.
+//
+// Depth is counted as the parser builds its tree: the end tag of a formatting element (<b>, <a>,
+// <font>, ...) does not close the blocks opened inside it, an end tag that meets a block on its
+// way down closes nothing, and the text of <script>, <style> and the like ends only at their own
+// end tag, in any letter case.
 
 #include <QByteArray>
 
 namespace spreadsheet {
 
 constexpr int kMaxNestingDepth = 512;
+constexpr int kMaxAttributes = 256;
 
-// `utf8` with the start and end tags of elements nested deeper than `maxDepth` removed; the
-// same bytes when nothing nests that deep.
-QByteArray limitNesting(const QByteArray &utf8, int maxDepth = kMaxNestingDepth);
+// `utf8` with the start and end tags of elements nested deeper than `maxDepth` removed and the
+// attributes of an element past `maxAttributes` dropped; the same bytes when nothing goes past.
+QByteArray limitNesting(const QByteArray &utf8, int maxDepth = kMaxNestingDepth, int maxAttributes = kMaxAttributes);
 
 } // namespace spreadsheet

@@ -20,3 +20,35 @@ TEST(NestingLimitTest, TagsBeyondTheLimitGoTheirTextStays)
     // An end tag that closes elements opened after its own closes them too.
     EXPECT_EQ(limitNesting("<div><span><b>x</div><em>y</em>", 2), "<div><span>x</div><em>y</em>");
 }
+
+// Depth is counted as the parser builds its tree; each case once fooled the guard into letting
+// thousands of levels through.
+TEST(NestingLimitTest, DepthIsCountedAsTheParserCountsIt)
+{
+    struct Case
+    {
+        const char *why;
+        QByteArray in;
+        QByteArray out;
+    } cases[] = {
+        {"raw text ends at its end tag in any letter case", "<SCRIPT>x</SCRIPT ><div><div><div>x",
+         "<SCRIPT>x</SCRIPT ><div><div>x"},
+        {"a longer name does not end raw text", "<style>a</styles><div><div><div></style><div><div><div>",
+         "<style>a</styles><div><div><div></style><div><div>"},
+        {"a formatting end tag leaves the blocks inside it open", "<b><div></b><b><div></b><b><div></b>",
+         "<b><div></b><b></b><b></b>"},
+        {"an end tag that meets a block on its way down is ignored", "<span><div></span><div>x",
+         "<span><div></span>x"},
+        {"a block's end tag closes what was opened inside it", "<div><span></div><div><span>x",
+         "<div><span></div><div><span>x"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(limitNesting(c.in, 2), c.out) << c.why;
+}
+
+TEST(NestingLimitTest, AttributesPastTheLimitGo)
+{
+    EXPECT_EQ(limitNesting("<td a=1 b=\"2 > 3\" c d='4'>x</td>", 8, 2), "<td a=1 b=\"2 > 3\" >x</td>");
+    EXPECT_EQ(limitNesting("<img a b c/>", 8, 1), "<img a />");
+    EXPECT_EQ(limitNesting("<td a b>x", 8, 2), "<td a b>x");
+}
