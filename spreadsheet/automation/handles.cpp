@@ -94,9 +94,10 @@ public:
     {
         check("Open");
         try {
-            const auto &ahead = m_instance->openAhead();
-            m_instance->workbooks().push_back(ahead ? ahead->open(path, m_instance->whileWaiting)
-                                                    : openWorkbookNow(path));
+            const auto &opener = m_instance->openAhead();
+            if (!opener)
+                errors::methodFailed("Open", "Workbooks", QStringLiteral("this instance cannot open files"));
+            m_instance->workbooks().push_back(opener->open(path, m_instance->whileWaiting));
         } catch (const OpenerFailure &failure) {
             errors::methodFailed("Open", "Workbooks",
                                  QStringLiteral("\"%1\" could not be opened: %2").arg(path, failure.text()));

@@ -16,6 +16,8 @@ void SpreadsheetServer::checkClassName(const QString &className, const char *ope
 platform::ApplicationHandle SpreadsheetServer::createObject(const QString &className)
 {
     checkClassName(className, "CreateObject");
+    if (!m_openAhead)
+        m_openAhead = std::make_shared<OpenAhead>(); // files are opened in worker processes, never here
     auto instance = std::make_shared<Instance>(m_presenter, m_openAhead);
     instance->version = defaultVersion;
     instance->sheetsInNewWorkbook = defaultSheetsInNewWorkbook;

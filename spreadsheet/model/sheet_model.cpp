@@ -39,6 +39,13 @@ void SheetModel::setCell(std::int32_t row, std::int32_t column, Cell cell)
     extendBounds({row, column, row, column});
 }
 
+void SheetModel::restore(std::vector<std::vector<Cell>> rows, std::vector<CellRect> merges)
+{
+    m_rows = std::move(rows);
+    m_merges = std::move(merges);
+    m_boundsValid = false;
+}
+
 void SheetModel::clear(const CellRect &area)
 {
     const std::int32_t lastRow = std::min(area.bottom, storedRowCount() - 1);

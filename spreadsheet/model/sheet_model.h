@@ -33,6 +33,9 @@ public:
     void setCell(std::int32_t row, std::int32_t column, Cell cell);
     std::int32_t storedRowCount() const { return std::int32_t(m_rows.size()); }
     const std::vector<Cell> &storedRow(std::int32_t row) const { return m_rows[size_t(row)]; }
+    // Puts back everything a sheet held at once: rows as storedRow() gave them and merged areas as
+    // merges() gave them (which never overlap). For a sheet read back whole.
+    void restore(std::vector<std::vector<Cell>> rows, std::vector<CellRect> merges);
     // Empties every cell of `area` and drops the merges and links that touch it.
     void clear(const CellRect &area);
 

@@ -1,26 +1,26 @@
 #include "spreadsheet/opener/open_ahead.h"
 
-#include "spreadsheet/html/html_opener.h"
+#include "platform/file_system.h"
+#include "platform/memory.h"
+#include "spreadsheet/opener/open_worker.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace spreadsheet {
 
-std::shared_ptr<WorkbookModel> openWorkbookNow(const QString &path)
-{
-    try {
-        return openHtmlWorkbook(path);
-    } catch (const OpenFailure &failure) {
-        throw OpenerFailure(OpenerFailureKind::Refused, failure.text());
-    } catch (const std::bad_alloc &) {
-        throw OpenerFailure(OpenerFailureKind::NotEnoughMemory, QStringLiteral("not enough memory"));
-    }
-}
+namespace {
 
-OpenAhead::OpenAhead(int depth) : m_depth(depth)
+// What is left for this process itself (the workbook being built, the window) when the workers'
+// shares are set.
+constexpr std::uint64_t kKeptForThisProcess = std::uint64_t(512) << 20;
+
+} // namespace
+
+OpenAhead::OpenAhead(OpenerSettings settings) : m_settings(std::move(settings))
 {
-    const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i < workers; ++i)
+    m_workerCount = m_settings.workers > 0 ? m_settings.workers : int(std::max(1u, std::thread::hardware_concurrency()));
+    for (int i = 0; i < m_workerCount; ++i)
         m_workers.emplace_back([this] { work(); });
 }
 
@@ -31,6 +31,7 @@ OpenAhead::~OpenAhead()
         m_stop = true;
         m_pending.clear();
     }
+    m_stopWorkers = true;
     m_changed.notify_all();
     for (std::thread &worker : m_workers)
         worker.join();
@@ -38,11 +39,27 @@ OpenAhead::~OpenAhead()
 
 OpenAhead::Stamp OpenAhead::stampOf(const QString &path) { return platform::realFileSystem().stamp(path); }
 
+// Time grows with the file's size; memory too, within the worker's share of what the program may
+// use, so that two large files opening side by side cannot take more than there is.
+OpenLimits OpenAhead::limitsFor(const Stamp &stamp) const
+{
+    const std::uint64_t bytes = stamp ? std::uint64_t(std::max<qint64>(stamp->size, 0)) : 0;
+    OpenLimits limits;
+    limits.timeMs = m_settings.baseTimeMs + std::int64_t(bytes >> 20) * m_settings.timeMsPerMegabyte;
+    std::uint64_t shared = m_settings.sharedMemory ? *m_settings.sharedMemory : 0;
+    if (!m_settings.sharedMemory) {
+        const std::uint64_t usable = platform::usableMemory().value_or(std::uint64_t(4) << 30);
+        shared = usable > 2 * kKeptForThisProcess ? usable - kKeptForThisProcess : usable / 2;
+    }
+    limits.memoryBytes = std::min(shared / std::uint64_t(m_workerCount), m_settings.baseMemory + bytes * m_settings.memoryPerFileByte);
+    return limits;
+}
+
 void OpenAhead::expect(const QStringList &paths)
 {
     {
         std::lock_guard lock(m_mutex);
-        const QStringList wanted = paths.mid(0, m_depth);
+        const QStringList wanted = paths.mid(0, m_settings.depth);
         m_pending.clear();
         for (auto it = m_done.begin(); it != m_done.end();) {
             if (wanted.contains(it->first))
@@ -68,11 +85,9 @@ void OpenAhead::waitUntilIdle()
 std::shared_ptr<WorkbookModel> OpenAhead::open(const QString &path, const std::function<void()> &whileWaiting)
 {
     std::unique_lock lock(m_mutex);
-    if (auto it = m_done.find(path); it != m_done.end() && !(it->second.stamp == stampOf(path)))
-        m_done.erase(it); // read before the file changed
     const auto ready = [&] { return !m_opening.count(path) && m_done.count(path); };
-    // Not opened ahead: it goes first in the worker's queue. Checked again after every wait,
-    // since a command run meanwhile (from a yield) may have announced other files.
+    // Not opened ahead: it goes first in the queue. Checked again after every wait, since a
+    // command run meanwhile (from a yield) may have announced other files.
     const auto ensureQueued = [&] {
         if (ready() || m_opening.count(path))
             return;
@@ -81,28 +96,35 @@ std::shared_ptr<WorkbookModel> OpenAhead::open(const QString &path, const std::f
         m_pending.push_front(path);
         m_changed.notify_all();
     };
-    ensureQueued();
-    while (!m_changed.wait_for(lock, std::chrono::milliseconds(25), ready)) {
-        if (whileWaiting) {
-            lock.unlock();
-            whileWaiting(); // may throw to abandon the command: the worker finishes on its own
-            lock.lock();
-        }
+    for (int attempt = 0;; ++attempt) {
+        if (auto it = m_done.find(path); it != m_done.end() && !(it->second.stamp == stampOf(path)))
+            m_done.erase(it); // read before the file changed: read it as it is now
         ensureQueued();
+        while (!m_changed.wait_for(lock, std::chrono::milliseconds(25), ready)) {
+            if (whileWaiting) {
+                lock.unlock();
+                whileWaiting(); // may throw to abandon the command: the worker finishes on its own
+                lock.lock();
+            }
+            ensureQueued();
+        }
+        auto it = m_done.find(path);
+        if (!(it->second.stamp == stampOf(path)) && attempt == 0) {
+            m_done.erase(it); // the file changed while it was read: once more, as it is now
+            continue;
+        }
+        Opened opened = std::move(it->second);
+        m_done.erase(it);
+        if (!opened.workbook)
+            throw OpenerFailure(opened.failureKind, opened.failure);
+        return opened.workbook;
     }
-    auto it = m_done.find(path);
-    Opened opened = std::move(it->second);
-    m_done.erase(it);
-    lock.unlock();
-    if (!(opened.stamp == stampOf(path)))
-        return openWorkbookNow(path); // the file changed while it was read: read it as it is now
-    if (!opened.workbook)
-        throw OpenerFailure(opened.failureKind, opened.failure);
-    return opened.workbook;
 }
 
 void OpenAhead::work()
 {
+    OpenWorker worker(m_settings.program.isEmpty() ? platform::programFolder() + QStringLiteral("/tabulon-open-worker")
+                                                   : m_settings.program);
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_changed.wait(lock, [&] { return m_stop || !m_pending.empty(); });
@@ -116,12 +138,15 @@ void OpenAhead::work()
         Opened opened;
         opened.stamp = stampOf(path);
         try {
-            opened.workbook = openWorkbookNow(path);
+            opened.workbook = worker.open(path, limitsFor(opened.stamp), m_stopWorkers);
+            if (!opened.workbook)
+                opened.failure = QStringLiteral("opening was stopped");
         } catch (const OpenerFailure &failure) {
             opened.failure = failure.text();
             opened.failureKind = failure.kind();
-        } catch (...) {
-            opened.failure = QStringLiteral("the file could not be read");
+        } catch (const std::bad_alloc &) {
+            opened.failure = QStringLiteral("not enough memory");
+            opened.failureKind = OpenerFailureKind::NotEnoughMemory;
         }
 
         lock.lock();

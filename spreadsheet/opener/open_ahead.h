@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -28,23 +29,48 @@ namespace spreadsheet {
 
 enum class OpenerFailureKind {
     Refused,         // the file is not one that can be opened: missing, not HTML, too large, ...
-    NotEnoughMemory, // opening it ran out of memory
+    NotEnoughMemory, // opening it needs more memory than it may have
+    TooSlow,         // opening it took longer than it may
+    WorkerFailed,    // the program that opens files died or could not be started
 };
 // Why a file could not be opened; the text names the reason without the file.
 using OpenerFailure = Failure<OpenerFailureKind>;
 
-// Opens the file at `path` as a workbook now, on the calling thread. Throws OpenerFailure.
-std::shared_ptr<WorkbookModel> openWorkbookNow(const QString &path);
+// What opening one file may take.
+struct OpenLimits
+{
+    std::uint64_t memoryBytes = 0; // the most its worker may hold while it opens the file
+    std::int64_t timeMs = 0;       // the longest it may take
+};
 
+// How files are opened: how many ahead, by how many worker processes, under which limits.
+struct OpenerSettings
+{
+    int depth = 4;    // files opened ahead, the one the run opens now included
+    int workers = 0;  // worker processes; 0: one per core
+    QString program;  // the worker program; empty: tabulon-open-worker beside this program
+    // A file may take this long to open, and this much longer per megabyte...
+    std::int64_t baseTimeMs = 10000;
+    std::int64_t timeMsPerMegabyte = 1000;
+    // ...and this much memory, and this much more per byte of the file, within its worker's share
+    // of what the program may use.
+    std::uint64_t baseMemory = std::uint64_t(256) << 20;
+    std::uint64_t memoryPerFileByte = 128;
+    // The memory the workers share; nothing: what the machine and the control groups leave.
+    std::optional<std::uint64_t> sharedMemory;
+};
+
+// Files are opened in worker processes, never in this one: a file that makes the parser take
+// too long or too much memory, or crash, costs only its worker, which is replaced, and the file
+// is reported with the reason.
+//
 // Thread rules: every public member is called from one thread, the host's (the user-interface
-// thread); the workers are the object's own. The destructor waits for the files being opened
-// to finish.
+// thread); the threads that drive the workers are the object's own. The destructor ends the
+// workers at once, files half opened included.
 class OpenAhead
 {
 public:
-    // Keeps at most `depth` files opened ahead, the one the run opens now included, with one
-    // worker per core (at least one).
-    explicit OpenAhead(int depth = 4);
+    explicit OpenAhead(OpenerSettings settings = {});
     ~OpenAhead();
     OpenAhead(const OpenAhead &) = delete;
     OpenAhead &operator=(const OpenAhead &) = delete;
@@ -53,9 +79,9 @@ public:
     // Work for other paths is dropped.
     void expect(const QStringList &paths);
 
-    // Opens `path` on the worker now, taking a workbook opened ahead when there is one, and
+    // Opens `path` on a worker now, taking a workbook opened ahead when there is one, and
     // calls `whileWaiting` about every 25 ms until it is done, so that a window stays alive
-    // during a long open. Throws OpenerFailure as openWorkbookNow does.
+    // during a long open. Throws OpenerFailure.
     std::shared_ptr<WorkbookModel> open(const QString &path, const std::function<void()> &whileWaiting);
 
     // Returns once nothing is waiting to be opened or being opened.
@@ -73,14 +99,17 @@ private:
     };
     static Stamp stampOf(const QString &path);
     void work();
+    OpenLimits limitsFor(const Stamp &stamp) const;
 
-    const int m_depth;
+    const OpenerSettings m_settings;
+    int m_workerCount = 1;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<QString> m_pending;
     std::map<QString, Opened> m_done;
     std::set<QString> m_opening; // the paths the workers are opening now
     bool m_stop = false;
+    std::atomic<bool> m_stopWorkers{false};
     std::vector<std::thread> m_workers;
 };
 

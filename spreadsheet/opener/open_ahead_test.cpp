@@ -1,6 +1,7 @@
 #include "spreadsheet/opener/open_ahead.h"
 #include "testing/temp_files.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -19,11 +20,40 @@ protected:
 
 QString firstCell(const std::shared_ptr<WorkbookModel> &book) { return book->sheet(0)->cell(0, 0).text; }
 
+OpenerSettings settings(int workers = 0)
+{
+    OpenerSettings s;
+    s.depth = 3;
+    s.workers = workers;
+    return s;
+}
+
+// A table of `rows` rows: about 30 bytes a row.
+QByteArray table(int rows)
+{
+    QByteArray html = "<table>";
+    for (int i = 0; i < rows; ++i)
+        html += "<tr><td>" + QByteArray::number(i) + "</td><td>x</td></tr>";
+    return html + "</table>";
+}
+
+// The failure `open` throws, or an empty text when it threw none.
+OpenerFailure failureOf(OpenAhead &ahead, const QString &path)
+{
+    try {
+        ahead.open(path, nullptr);
+    } catch (const OpenerFailure &failure) {
+        return failure;
+    }
+    ADD_FAILURE() << path.toStdString() << " opened";
+    return OpenerFailure(OpenerFailureKind::Refused, QString());
+}
+
 TEST_F(OpenAheadTest, ExpectedFilesAreOpenedAheadAndUnexpectedOnesAtOnce)
 {
     const QString a = write("a.htm", "<p>first</p>");
     const QString b = write("b.htm", "<p>second</p>");
-    OpenAhead ahead(3);
+    OpenAhead ahead(settings());
     ahead.expect({a, b});
     ahead.waitUntilIdle();
     // Both were opened ahead and are taken as they were read...
@@ -37,7 +67,7 @@ TEST_F(OpenAheadTest, ChangedFilesAreReadAgainAndFailuresComeOut)
 {
     const QString a = write("a.htm", "<p>old</p>");
     const QString gone = dir.filePath("gone.htm");
-    OpenAhead ahead(3);
+    OpenAhead ahead(settings());
     ahead.expect({a, gone});
     ahead.waitUntilIdle();
     write("a.htm", "<p>new and longer</p>"); // another size: the file changed since it was read
@@ -57,7 +87,7 @@ TEST_F(OpenAheadTest, WaitingKeepsCallingBackAndCanBeAbandoned)
     for (int i = 0; i < 200000; ++i)
         big += "<tr><td>" + QByteArray::number(i) + "</td></tr>";
     const QString path = write("big.htm", big + "</table>");
-    OpenAhead ahead(3);
+    OpenAhead ahead(settings());
     int calls = 0;
     struct Abandon
     {
@@ -75,6 +105,64 @@ TEST_F(OpenAheadTest, WaitingKeepsCallingBackAndCanBeAbandoned)
     const QString other = write("other.htm", "<p>other</p>");
     const auto again = ahead.open(path, [&] { ahead.expect({other}); });
     EXPECT_EQ(again->sheet(0)->cell(0, 0).number, 0);
+}
+
+// A file that passes its memory ceiling or its time limit costs only its worker: the file is
+// reported with the reason and the next file opens in a new worker.
+TEST_F(OpenAheadTest, FilesPastTheirLimitsAreReportedAndTheNextFileStillOpens)
+{
+    const QString big = write("big.htm", table(100000));
+    const QString good = write("good.htm", "<p>good</p>");
+    {
+        OpenerSettings tight = settings(1);
+        tight.sharedMemory = std::uint64_t(24) << 20;
+        OpenAhead ahead(tight);
+        const OpenerFailure failure = failureOf(ahead, big);
+        EXPECT_EQ(failure.kind(), OpenerFailureKind::NotEnoughMemory);
+        EXPECT_EQ(failure.text(), "opening it needs more than 24 MB of memory");
+        EXPECT_EQ(firstCell(ahead.open(good, nullptr)), "good");
+    }
+    {
+        OpenerSettings hasty = settings(1);
+        hasty.baseTimeMs = 1;
+        hasty.timeMsPerMegabyte = 0;
+        OpenAhead ahead(hasty);
+        const OpenerFailure failure = failureOf(ahead, big);
+        EXPECT_EQ(failure.kind(), OpenerFailureKind::TooSlow);
+        EXPECT_EQ(failure.text(), "opening it took longer than 1 s");
+    }
+}
+
+// A worker that dies is noticed and replaced; one that never answers is ended with the opener.
+TEST_F(OpenAheadTest, AWorkerThatDiesIsReplacedAndOneThatHangsEndsWithTheOpener)
+{
+    const QString good = write("good.htm", "<p>good</p>");
+    const QString marker = dir.filePath("died-once");
+    const QString script = write("dies-once.sh", QStringLiteral("#!/bin/sh\n"
+                                                                "if [ -e '%1' ]; then exec '%2'; fi\n"
+                                                                "touch '%1'; head -c 1 >/dev/null; kill -9 $$\n")
+                                                     .arg(marker, QCoreApplication::applicationDirPath() + "/tabulon-open-worker")
+                                                     .toUtf8());
+    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    OpenerSettings dying = settings(1);
+    dying.program = script;
+    {
+        OpenAhead ahead(dying);
+        const OpenerFailure failure = failureOf(ahead, good);
+        EXPECT_EQ(failure.kind(), OpenerFailureKind::WorkerFailed);
+        EXPECT_EQ(failure.text(), "the program that opens files stopped while opening it (it was stopped by signal 9 (Killed))");
+        EXPECT_EQ(firstCell(ahead.open(good, nullptr)), "good");
+    }
+    const QString hanging = write("hangs.sh", "#!/bin/sh\nexec sleep 1000\n");
+    QFile::setPermissions(hanging, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    OpenerSettings stuck = settings(1);
+    stuck.program = hanging;
+    auto ahead = std::make_unique<OpenAhead>(stuck);
+    ahead->expect({good});
+    ahead.reset(); // must not wait for the worker: it would wait for ever
+    dying.program = dir.filePath("missing-program");
+    OpenAhead missing(dying);
+    EXPECT_EQ(failureOf(missing, good).kind(), OpenerFailureKind::WorkerFailed);
 }
 
 } // namespace

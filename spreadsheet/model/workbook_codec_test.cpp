@@ -1,0 +1,77 @@
+// A workbook read back from its bytes is the workbook that was written, and bytes that were cut
+// short or damaged are refused without a crash.
+#include "spreadsheet/model/workbook_codec.h"
+
+#include <gtest/gtest.h>
+
+using namespace spreadsheet;
+
+namespace {
+
+WorkbookModel sample()
+{
+    WorkbookModel book("report.htm");
+    auto first = book.insertSheet(0, "Sales");
+    CellFormat bold;
+    bold.bold = true;
+    bold.fillColor = 0x336699;
+    bold.align = HAlign::Center;
+    CellFormat money;
+    money.numberFormat = QStringLiteral("#,##0.00");
+    first->setCell(0, 0, Cell::ofText(QStringLiteral("Région ✓"), internFormat(bold)));
+    first->setCell(1, 0, Cell::ofNumber(1250.5, internFormat(money)));
+    first->setCell(1, 2, Cell::ofBoolean(true));
+    first->setCell(3, 1, Cell::ofText(QString()));
+    first->addMerge({0, 0, 0, 2});
+    first->setHyperlink(1, 0, QStringLiteral("https://example.test/a?b=1"));
+    first->setColumnWidth(2, 120.5);
+    first->select(1, 2);
+    auto second = book.insertSheet(1, "Hidden");
+    second->setHidden(true);
+    book.insertSheet(2, "Chart", SheetKind::Chart);
+    book.activate(2);
+    return book;
+}
+
+TEST(WorkbookCodecTest, ReadsBackWhatWasWritten)
+{
+    const WorkbookModel book = sample();
+    const std::string bytes = encodeWorkbook(book);
+    const auto back = decodeWorkbook(bytes);
+    ASSERT_EQ(back->sheetCount(), 3);
+    EXPECT_EQ(back->name(), "report.htm");
+    EXPECT_EQ(back->activeIndex(), 2);
+    const SheetModel &s = *back->sheet(0);
+    EXPECT_EQ(s.name(), "Sales");
+    EXPECT_EQ(s.cell(0, 0).text, QStringLiteral("Région ✓"));
+    EXPECT_TRUE(formatOf(s.cell(0, 0).format).bold);
+    EXPECT_EQ(formatOf(s.cell(0, 0).format).fillColor, 0x336699);
+    EXPECT_EQ(s.cell(1, 0).kind, CellKind::Number);
+    EXPECT_EQ(s.cell(1, 0).number, 1250.5);
+    EXPECT_EQ(formatOf(s.cell(1, 0).format).numberFormat, "#,##0.00");
+    EXPECT_EQ(s.cell(1, 2).kind, CellKind::Boolean);
+    EXPECT_EQ(s.cell(3, 1).kind, CellKind::Text);
+    EXPECT_EQ(s.merges().size(), 1u);
+    EXPECT_EQ(s.merges()[0].right, 2);
+    EXPECT_EQ(s.hyperlink(1, 0), "https://example.test/a?b=1");
+    EXPECT_EQ(s.columnWidths().at(2), 120.5);
+    EXPECT_EQ(s.selectedCell(), SheetModel::Position(1, 2));
+    EXPECT_EQ(s.usedArea()->bottom, 3);
+    EXPECT_TRUE(back->sheet(1)->isHidden());
+    EXPECT_EQ(back->sheet(2)->kind(), SheetKind::Chart);
+    EXPECT_EQ(encodeWorkbook(*back), bytes);
+}
+
+TEST(WorkbookCodecTest, CutOrDamagedBytesAreRefused)
+{
+    const std::string bytes = encodeWorkbook(sample());
+    for (size_t length = 0; length < bytes.size(); ++length)
+        EXPECT_THROW(decodeWorkbook(std::string_view(bytes).substr(0, length)), DecodeFailure) << length;
+    std::string longer = bytes + "x";
+    EXPECT_THROW(decodeWorkbook(longer), DecodeFailure);
+    std::string wrongMagic = bytes;
+    wrongMagic[0] = 'X';
+    EXPECT_THROW(decodeWorkbook(wrongMagic), DecodeFailure);
+}
+
+} // namespace

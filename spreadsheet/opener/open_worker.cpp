@@ -1,0 +1,69 @@
+#include "spreadsheet/opener/open_worker.h"
+
+#include "spreadsheet/opener/worker_protocol.h"
+
+#include <QElapsedTimer>
+
+namespace spreadsheet {
+
+namespace {
+
+// How often the worker's memory and time are looked at while it opens a file.
+constexpr int kWatchMs = 10;
+
+QString megabytes(std::uint64_t bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); }
+
+} // namespace
+
+void OpenWorker::fail(OpenerFailureKind kind, const QString &reason)
+{
+    m_process.reset(); // killed and reaped; the next file starts a new one
+    throw OpenerFailure(kind, reason);
+}
+
+std::shared_ptr<WorkbookModel> OpenWorker::open(const QString &path, const OpenLimits &limits,
+                                                const std::atomic<bool> &stop)
+{
+    try {
+        if (!m_process)
+            m_process = platform::ChildProcess::start(m_program, {});
+        m_process->write(worker::request(path));
+    } catch (const platform::Failure &failure) {
+        fail(OpenerFailureKind::WorkerFailed,
+             QStringLiteral("the program that opens files could not be started: %1").arg(failure.text()));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray answer;
+    for (;;) {
+        const auto read = m_process->read(answer, kWatchMs);
+        if (read == platform::ChildProcess::Read::Data) {
+            std::optional<worker::Answer> complete;
+            try {
+                complete = worker::takeAnswer(answer);
+            } catch (const OpenerFailure &failure) {
+                fail(failure.kind(), failure.text());
+            }
+            if (complete) {
+                if (complete->workbook)
+                    return complete->workbook;
+                throw OpenerFailure(complete->failureKind, complete->failure);
+            }
+        } else if (read == platform::ChildProcess::Read::Closed) {
+            const QString how = m_process->endReason();
+            fail(OpenerFailureKind::WorkerFailed, QStringLiteral("the program that opens files stopped while opening it (%1)").arg(how));
+        }
+        if (stop) {
+            m_process.reset();
+            return nullptr;
+        }
+        if (m_process->residentBytes() > limits.memoryBytes)
+            fail(OpenerFailureKind::NotEnoughMemory,
+                 QStringLiteral("opening it needs more than %1 MB of memory").arg(megabytes(limits.memoryBytes)));
+        if (clock.elapsed() > limits.timeMs)
+            fail(OpenerFailureKind::TooSlow,
+                 QStringLiteral("opening it took longer than %1 s").arg((limits.timeMs + 999) / 1000));
+    }
+}
+
+} // namespace spreadsheet

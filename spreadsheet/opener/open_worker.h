@@ -1,0 +1,34 @@
+#pragma once
+// One worker process that opens files, as seen from the process that uses the workbooks. Each
+// file is opened under a memory ceiling and a time limit; a worker that passes either is killed,
+// one that dies is noticed, and the next file gets a new worker.
+//
+// Thread rules: one thread at a time uses an OpenWorker (OpenAhead gives each of its threads
+// one). The destructor kills the worker process.
+
+#include "platform/child_process.h"
+#include "spreadsheet/opener/open_ahead.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace spreadsheet {
+
+class OpenWorker
+{
+public:
+    explicit OpenWorker(QString program) : m_program(std::move(program)) {}
+
+    // Opens `path` in the worker within `limits`. Returns early, with nothing, once `stop` is set
+    // (the worker is then killed). Throws OpenerFailure.
+    std::shared_ptr<WorkbookModel> open(const QString &path, const OpenLimits &limits, const std::atomic<bool> &stop);
+
+private:
+    [[noreturn]] void fail(OpenerFailureKind kind, const QString &reason);
+
+    QString m_program;
+    std::unique_ptr<platform::ChildProcess> m_process;
+};
+
+} // namespace spreadsheet
