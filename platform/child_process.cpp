@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <vector>
 
 extern char **environ;
@@ -82,12 +83,16 @@ ChildProcess::Read ChildProcess::read(QByteArray &into, int timeoutMs)
         return Read::Nothing;
     if (ready < 0)
         return Read::Closed;
-    char buffer[1 << 16];
-    const ssize_t n = ::recv(m_socket, buffer, sizeof buffer, MSG_DONTWAIT);
-    if (n > 0) {
-        into.append(buffer, n);
+    // Received straight into `into`, which grows by at least 64 KB at a time.
+    constexpr qsizetype kChunk = qsizetype(1) << 16;
+    const qsizetype had = into.size();
+    if (into.capacity() - had < kChunk)
+        into.reserve(std::max(had + kChunk, into.capacity() * 2));
+    into.resize(had + kChunk);
+    const ssize_t n = ::recv(m_socket, into.data() + had, size_t(kChunk), MSG_DONTWAIT);
+    into.resize(had + (n > 0 ? qsizetype(n) : 0));
+    if (n > 0)
         return Read::Data;
-    }
     if (n < 0 && (errno == EAGAIN || errno == EINTR))
         return Read::Nothing;
     return Read::Closed;

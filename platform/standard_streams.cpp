@@ -9,13 +9,15 @@ namespace platform {
 
 QByteArray readStandardInput(qsizetype max)
 {
-    QByteArray bytes(max, Qt::Uninitialized);
+    // One buffer for every read: requests are small and come one at a time.
+    static QByteArray buffer;
+    if (buffer.size() < max)
+        buffer.resize(max);
     ssize_t n = 0;
     do {
-        n = ::read(STDIN_FILENO, bytes.data(), size_t(max));
+        n = ::read(STDIN_FILENO, buffer.data(), size_t(max));
     } while (n < 0 && errno == EINTR);
-    bytes.truncate(n > 0 ? n : 0);
-    return bytes;
+    return n > 0 ? QByteArray(buffer.constData(), qsizetype(n)) : QByteArray();
 }
 
 bool writeStandardOutput(const QByteArray &bytes)

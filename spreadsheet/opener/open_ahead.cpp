@@ -46,13 +46,22 @@ OpenLimits OpenAhead::limitsFor(const Stamp &stamp) const
     const std::uint64_t bytes = stamp ? std::uint64_t(std::max<qint64>(stamp->size, 0)) : 0;
     OpenLimits limits;
     limits.timeMs = m_settings.baseTimeMs + std::int64_t(bytes >> 20) * m_settings.timeMsPerMegabyte;
-    std::uint64_t shared = m_settings.sharedMemory ? *m_settings.sharedMemory : 0;
-    if (!m_settings.sharedMemory) {
-        const std::uint64_t usable = platform::usableMemory().value_or(std::uint64_t(4) << 30);
-        shared = usable > 2 * kKeptForThisProcess ? usable - kKeptForThisProcess : usable / 2;
-    }
+    const std::uint64_t shared = m_settings.sharedMemory ? *m_settings.sharedMemory : sharedMemory();
     limits.memoryBytes = std::min(shared / std::uint64_t(m_workerCount), m_settings.baseMemory + bytes * m_settings.memoryPerFileByte);
     return limits;
+}
+
+// What the machine and the control groups leave, asked at most every quarter second: asking
+// takes a dozen files to be read, more than opening a small page.
+std::uint64_t OpenAhead::sharedMemory() const
+{
+    std::lock_guard lock(m_memoryMutex);
+    if (!m_memoryClock.isValid() || m_memoryClock.elapsed() > 250) {
+        const std::uint64_t usable = platform::usableMemory().value_or(std::uint64_t(4) << 30);
+        m_sharedMemory = usable > 2 * kKeptForThisProcess ? usable - kKeptForThisProcess : usable / 2;
+        m_memoryClock.start();
+    }
+    return m_sharedMemory;
 }
 
 void OpenAhead::expect(const QStringList &paths)

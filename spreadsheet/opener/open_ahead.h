@@ -9,6 +9,7 @@
 #include "spreadsheet/model/failure.h"
 #include "spreadsheet/model/workbook_model.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -100,6 +101,7 @@ private:
     static Stamp stampOf(const QString &path);
     void work();
     OpenLimits limitsFor(const Stamp &stamp) const;
+    std::uint64_t sharedMemory() const;
 
     const OpenerSettings m_settings;
     int m_workerCount = 1;
@@ -110,6 +112,9 @@ private:
     std::set<QString> m_opening; // the paths the workers are opening now
     bool m_stop = false;
     std::atomic<bool> m_stopWorkers{false};
+    mutable std::mutex m_memoryMutex;
+    mutable QElapsedTimer m_memoryClock;
+    mutable std::uint64_t m_sharedMemory = 0;
     std::vector<std::thread> m_workers;
 };
 

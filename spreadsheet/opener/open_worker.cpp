@@ -35,6 +35,7 @@ std::shared_ptr<WorkbookModel> OpenWorker::open(const QString &path, const OpenL
     QElapsedTimer clock;
     clock.start();
     QByteArray answer;
+    std::int64_t watches = 0;
     for (;;) {
         const auto read = m_process->read(answer, kWatchMs);
         if (read == platform::ChildProcess::Read::Data) {
@@ -57,6 +58,10 @@ std::shared_ptr<WorkbookModel> OpenWorker::open(const QString &path, const OpenL
             m_process.reset();
             return nullptr;
         }
+        // Most files are answered within one watch: their worker is not looked at at all.
+        if (clock.elapsed() < kWatchMs * (watches + 1))
+            continue;
+        ++watches;
         if (m_process->residentBytes() > limits.memoryBytes)
             fail(OpenerFailureKind::NotEnoughMemory,
                  QStringLiteral("opening it needs more than %1 MB of memory").arg(megabytes(limits.memoryBytes)));
