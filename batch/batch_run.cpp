@@ -51,9 +51,11 @@ int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, b
                      [&](const QStringList &next) { openAhead->expect(next); });
     import::PushButton2_Click({host, dialogs, reporter, server});
 
+    if (!presenter->presented())
+        return ExitStepFailed; // the run ended before it made a workbook ("No files added.")
     if (!presenter->saved())
         return ExitSaveFailed;
-    return reporter.reports() > 0 ? ExitStepFailed : ExitOk;
+    return reporter.reports() > 0 || presenter->savedWithLosses() ? ExitStepFailed : ExitOk;
 }
 
 } // namespace batch

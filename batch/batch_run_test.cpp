@@ -88,4 +88,19 @@ TEST_F(BatchRunTest, UsageSaveFailureHelpAndVersionHaveTheirStatus)
     EXPECT_EQ(out, "tabulon-batch " + platform::versionStamp() + "\n");
 }
 
+// Nothing is lost without a non-zero status: an empty list made no workbook, and a text cut to
+// what a cell holds is a step that did not fully succeed.
+TEST_F(BatchRunTest, NothingToImportAndCutTextsEndWithStatusOne)
+{
+    QDir(dir.path()).mkdir("empty");
+    EXPECT_EQ(run({"-o", dir.filePath("none.xlsx"), dir.filePath("empty")}), ExitStepFailed);
+    EXPECT_TRUE(err.contains("No files added."));
+    EXPECT_FALSE(QFile::exists(dir.filePath("none.xlsx")));
+
+    write("long.htm", "<p>" + QByteArray(40000, 'x') + "</p>");
+    EXPECT_EQ(run({"-o", dir.filePath("long.xlsx"), dir.filePath("long.htm")}), ExitStepFailed);
+    EXPECT_TRUE(err.contains("Warning: "));
+    EXPECT_TRUE(QFile::exists(dir.filePath("long.xlsx")));
+}
+
 } // namespace

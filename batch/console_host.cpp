@@ -86,6 +86,7 @@ void ConsoleReporter::showErrorReport(const QString &description, const QString 
 
 void SavingPresenter::present(const std::shared_ptr<spreadsheet::Instance> &instance)
 {
+    m_presented = true;
     if (instance->workbooks().empty()) {
         m_failed = true;
         m_err << "The workbook could not be saved to \"" << m_output << "\": the run made no workbook\n";
@@ -96,6 +97,7 @@ void SavingPresenter::present(const std::shared_ptr<spreadsheet::Instance> &inst
         for (const QString &problem : problems)
             m_err << "Warning: " << problem << '\n';
         m_saved = true;
+        m_lossy = !problems.isEmpty();
     } catch (const spreadsheet::SaveFailure &failure) {
         m_failed = true;
         m_err << "The workbook could not be saved to \"" << m_output << "\": " << failure.what() << '\n';

@@ -85,14 +85,20 @@ public:
     SavingPresenter(QString output, QTextStream &err) : m_output(std::move(output)), m_err(err) {}
     void present(const std::shared_ptr<spreadsheet::Instance> &instance) override;
 
+    // Whether the run got as far as showing its workbook.
+    bool presented() const { return m_presented; }
     bool saved() const { return m_saved; }
     bool failed() const { return m_failed; }
+    // Saved, but something could not be kept exactly (a text cut to what a cell holds).
+    bool savedWithLosses() const { return m_lossy; }
 
 private:
     QString m_output;
     QTextStream &m_err;
+    bool m_presented = false;
     bool m_saved = false;
     bool m_failed = false;
+    bool m_lossy = false;
 };
 
 } // namespace batch

@@ -5,6 +5,8 @@
 
 int main(int argc, char **argv)
 {
+    // A reader of the progress that goes away (a closed pipe) must not end the run or the save.
+    platform::ignoreBrokenPipes();
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -113,21 +113,35 @@ private:
                 g.step(140, [&] { need(m_sourceBook).ActiveSheet()->UsedRange()->Copy(); });
                 g.step(142, [&] { need(m_target).setDisplayAlerts(false); });
                 if (g.test(144, [&] { return pastesAsHtml(need(m_source)); }, IfFailed::TakeThen))
-                    g.step(146, [&] { need(m_targetBook).ActiveSheet()->PasteSpecial(QStringLiteral("HTML")); });
+                    g.step(146, [&] {
+                        requireRoom();
+                        need(m_targetBook).ActiveSheet()->PasteSpecial(QStringLiteral("HTML"));
+                    });
                 else
-                    g.step(148, [&] { need(m_targetBook).ActiveSheet()->Paste(); });
+                    g.step(148, [&] {
+                        requireRoom();
+                        need(m_targetBook).ActiveSheet()->Paste();
+                    });
                 g.step(150, [&] { need(m_target).setDisplayAlerts(true); });
+                // The next block goes after the last used row (or column), wherever the used
+                // range starts: an empty block first leaves the rows above it empty.
+                bool placed = false;
                 if (g.test(152, [&] { return m_c.host.option1(); }, IfFailed::TakeThen)) {
-                    g.step(154, [&] {
+                    placed = g.step(154, [&] {
                         auto sheet = need(m_targetBook).ActiveSheet();
-                        sheet->Cells(sheet->UsedRange()->Rows()->count() + 1, 1)->Select();
+                        auto used = sheet->UsedRange();
+                        sheet->Cells(used->Row() + used->Rows()->count(), 1)->Select();
                     });
                 } else {
-                    g.step(156, [&] {
+                    placed = g.step(156, [&] {
                         auto sheet = need(m_targetBook).ActiveSheet();
-                        sheet->Cells(1, sheet->UsedRange()->Columns()->count() + 1)->Select();
+                        auto used = sheet->UsedRange();
+                        sheet->Cells(1, used->Column() + used->Columns()->count())->Select();
                     });
                 }
+                // Where the next block would go is unknown or off the sheet: pasting at the
+                // selected cell would overwrite the block just placed.
+                m_noRoom = m_noRoom || !placed;
             }
             endFile(160);
         }
@@ -191,6 +205,15 @@ private:
         g.step(274, [&] { need(m_target).setVisible(true); });
     }
 
+    // A block is pasted only where it overwrites nothing placed before.
+    void requireRoom() const
+    {
+        if (m_noRoom)
+            throw platform::RuntimeFailure(
+                QStringLiteral("There is no room left on the sheet for this block: it would overwrite a block placed "
+                               "before"));
+    }
+
     static QString placeholderName(long k) { return QStringLiteral("Temp Sheet xx") + QString::number(k); }
 
     void finish()
@@ -211,6 +234,7 @@ private:
     QString m_path;
     QString m_sourceSheetName;
     QString m_newSheetName;
+    bool m_noRoom = false;
 };
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 using namespace import;
@@ -285,6 +287,53 @@ TEST_F(ImportRunTest, BlocksPastTheLastRowAreRefusedAndLaterBlocksThatFitAreKept
     EXPECT_EQ(sheet.cell(600000, 0), Cell::ofText("small r1c1")); // the block that fits comes next
     EXPECT_EQ(sheet.cell(600001, 0), Cell::ofText("small r2c1"));
     EXPECT_EQ(dialogs.texts(), std::vector<QString>{"Done."});
+}
+
+// An empty first file leaves an empty row (or column) before the next block; every later block
+// still goes after the last used row, not after as many rows as are used.
+TEST_F(ImportRunTest, AfterAnEmptyFirstFileNoBlockOverwritesTheOneBefore)
+{
+    struct Case
+    {
+        bool topToBottom;
+        CellRect lastOfA; // where a's last cell must stand
+        CellRect firstOfB;
+    } cases[] = {
+        {true, {3, 1, 3, 1}, {4, 0, 4, 0}},
+        {false, {2, 2, 2, 2}, {0, 3, 0, 3}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.topToBottom ? "top to bottom" : "left to right");
+        host.topToBottom = c.topToBottom;
+        host.list = {write("empty.htm", ""), table("a.htm", 3, 2), table("b.htm", 2, 2)};
+        presenter->shown.clear();
+        run();
+        const SheetModel &sheet = *result()->sheet(0);
+        EXPECT_EQ(sheet.cell(c.lastOfA.top, c.lastOfA.left), Cell::ofText("a r3c2"));
+        EXPECT_EQ(sheet.cell(c.firstOfB.top, c.firstOfB.left), Cell::ofText("b r1c1"));
+        EXPECT_TRUE(reporter.reports.empty());
+    }
+}
+
+// A block that ends on the sheet's last row leaves no room below it: the next block is refused
+// with a report instead of being pasted over it.
+TEST_F(ImportRunTest, ABlockThatFillsTheSheetIsNeverOverwritten)
+{
+    host.list = {table("full.htm", 1, 1), table("small.htm", 1, 1)};
+    bool first = true;
+    faulty.log.afterOpen = [&](const QString &) {
+        if (!std::exchange(first, false))
+            return;
+        auto sheet = server.liveInstances().back()->workbooks().back()->sheet(0);
+        sheet->setCell(spreadsheet::kMaxRows - 1, 0, Cell::ofText("last row"));
+    };
+    run();
+    EXPECT_EQ(reporter.statements(), (std::vector<int>{154, 146, 154}));
+    EXPECT_EQ(reporter.reports[1].description,
+              "There is no room left on the sheet for this block: it would overwrite a block placed before");
+    const SheetModel &sheet = *result()->sheet(0);
+    EXPECT_EQ(sheet.cell(0, 0), Cell::ofText("full r1c1"));
+    EXPECT_EQ(sheet.cell(spreadsheet::kMaxRows - 1, 0), Cell::ofText("last row"));
 }
 
 TEST_F(ImportRunTest, RefusedRenameLeavesTheDefaultName)

@@ -57,6 +57,9 @@ public:
     virtual void Select() = 0;
     virtual LinesHandle Rows() = 0;
     virtual LinesHandle Columns() = 0;
+    // The 1-based row and column of the range's top-left cell.
+    virtual long Row() = 0;
+    virtual long Column() = 0;
 };
 
 class Sheet

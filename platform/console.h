@@ -3,6 +3,9 @@
 
 namespace platform {
 
+// Writing to a closed pipe fails with an error instead of ending the program.
+void ignoreBrokenPipes();
+
 // Whether standard error is a terminal (so a progress bar may redraw itself in place).
 bool standardErrorIsTerminal();
 

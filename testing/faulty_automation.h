@@ -81,6 +81,8 @@ public:
         m_log.record("Range.Columns");
         return std::make_shared<FaultyLines>(m_inner->Columns(), m_log);
     }
+    long Row() override { return m_log.record("Range.Row"), m_inner->Row(); }
+    long Column() override { return m_log.record("Range.Column"), m_inner->Column(); }
 
 private:
     platform::RangeHandle m_inner;

@@ -47,6 +47,16 @@ public:
         checkGet("Columns");
         return std::make_shared<LinesImpl>(m_area.columnCount());
     }
+    long Row() override
+    {
+        checkGet("Row");
+        return m_area.top + 1;
+    }
+    long Column() override
+    {
+        checkGet("Column");
+        return m_area.left + 1;
+    }
 
 private:
     void check(const char *method) const { errors::require(m_ref.problem(), errors::Access::Call, method, "Range"); }
