@@ -43,7 +43,7 @@ int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, b
         }
     }
 
-    auto presenter = std::make_shared<SavingPresenter>(options->output, err);
+    auto presenter = std::make_shared<SavingPresenter>(options->output, files, err);
     spreadsheet::SpreadsheetServer server(presenter);
     auto openAhead = std::make_shared<spreadsheet::OpenAhead>();
     server.setOpenAhead(openAhead);

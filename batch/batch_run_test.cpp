@@ -103,4 +103,12 @@ TEST_F(BatchRunTest, NothingToImportAndCutTextsEndWithStatusOne)
     EXPECT_TRUE(QFile::exists(dir.filePath("long.xlsx")));
 }
 
+TEST_F(BatchRunTest, AnInputIsNeverTheOutput)
+{
+    write("a.htm", "<p>source</p>");
+    EXPECT_EQ(run({"-o", dir.filePath("a.htm"), dir.filePath("a.htm")}), ExitSaveFailed);
+    EXPECT_TRUE(err.contains("it is one of the files the workbook was made from")) << err.toStdString();
+    EXPECT_EQ(testing_fakes::readFile(dir.filePath("a.htm")), "<p>source</p>");
+}
+
 } // namespace

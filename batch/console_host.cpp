@@ -1,6 +1,7 @@
 #include "batch/console_host.h"
 
 #include "import/globals.h"
+#include "platform/file_system.h"
 #include "platform/guarded_procedure.h"
 #include "spreadsheet/xlsx/xlsx_saver.h"
 
@@ -93,7 +94,12 @@ void SavingPresenter::present(const std::shared_ptr<spreadsheet::Instance> &inst
         return;
     }
     try {
-        const QStringList problems = spreadsheet::saveXlsx(*instance->workbooks().back(), m_output);
+        spreadsheet::SaveSettings settings;
+        for (const QString &input : m_inputs) {
+            if (const auto identity = platform::realFileSystem().identity(input))
+                settings.keep.push_back(*identity);
+        }
+        const QStringList problems = spreadsheet::saveXlsx(*instance->workbooks().back(), m_output, settings);
         for (const QString &problem : problems)
             m_err << "Warning: " << problem << '\n';
         m_saved = true;

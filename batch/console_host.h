@@ -82,7 +82,11 @@ private:
 class SavingPresenter final : public spreadsheet::Presenter
 {
 public:
-    SavingPresenter(QString output, QTextStream &err) : m_output(std::move(output)), m_err(err) {}
+    // `inputs`: the files of the run, which the output must never replace.
+    SavingPresenter(QString output, QStringList inputs, QTextStream &err)
+        : m_output(std::move(output)), m_inputs(std::move(inputs)), m_err(err)
+    {
+    }
     void present(const std::shared_ptr<spreadsheet::Instance> &instance) override;
 
     // Whether the run got as far as showing its workbook.
@@ -94,6 +98,7 @@ public:
 
 private:
     QString m_output;
+    QStringList m_inputs;
     QTextStream &m_err;
     bool m_presented = false;
     bool m_saved = false;

@@ -152,6 +152,12 @@ public:
 
     std::unique_ptr<InputFile> openForReading(const QString &path) override { return posix::openForReading(path); }
     std::unique_ptr<OutputFile> createFile(const QString &path) override { return posix::createFile(path); }
+    CreatedFile createUniqueFile(const QString &folder, const QString &prefix) override
+    {
+        return posix::createUniqueFile(folder, prefix);
+    }
+    PathStatus pathStatus(const QString &path) override { return posix::pathStatus(path); }
+    void setPermissions(const QString &path, unsigned permissions) override { posix::setPermissions(path, permissions); }
     void rename(const QString &from, const QString &to) override { posix::rename(from, to); }
     void remove(const QString &path) override { posix::remove(path); }
     QString canonicalPath(const QString &path) override { return posix::canonicalPath(path); }

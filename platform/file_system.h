@@ -91,6 +91,23 @@ struct FileStamp
     bool operator==(const FileStamp &o) const = default;
 };
 
+// What a path names, the final link not followed.
+struct PathStatus
+{
+    enum class Type { Missing, RegularFile, Folder, Other }; // Other: a link, device, pipe or socket
+    Type type = Type::Missing;
+    bool writable = false; // its owner's write permission is set and this user may write to it
+    FileIdentity identity;
+    unsigned permissions = 0; // the permission bits (0644, ...)
+};
+
+// A file made by createUniqueFile: where it is and the file to write.
+struct CreatedFile
+{
+    QString path;
+    std::unique_ptr<OutputFile> file;
+};
+
 // Every question the program asks the disk and every file it reads or writes goes through this
 // interface, so that tests can make any of them fail (testing/faulty_file_system.h).
 class FileSystem
@@ -103,6 +120,13 @@ public:
     virtual std::unique_ptr<InputFile> openForReading(const QString &path) = 0;
     // Creates the file at `path`, or empties the one there. Throws Failure.
     virtual std::unique_ptr<OutputFile> createFile(const QString &path) = 0;
+    // Creates a new file in `folder` with a name no other file has, beginning with `prefix`:
+    // never one that exists, never through a link. Throws Failure.
+    virtual CreatedFile createUniqueFile(const QString &folder, const QString &prefix) = 0;
+    // What `path` names, the final link not followed.
+    virtual PathStatus pathStatus(const QString &path) = 0;
+    // Gives the file at `path` the permission bits `permissions`. Throws Failure.
+    virtual void setPermissions(const QString &path, unsigned permissions) = 0;
     // Puts `from` in the place of `to`, replacing it. Throws Failure.
     virtual void rename(const QString &from, const QString &to) = 0;
     // Removes the file at `path` if it is there. Never fails.

@@ -13,6 +13,12 @@ public:
 
     std::unique_ptr<InputFile> openForReading(const QString &path) override { return m_target.openForReading(path); }
     std::unique_ptr<OutputFile> createFile(const QString &path) override { return m_target.createFile(path); }
+    CreatedFile createUniqueFile(const QString &folder, const QString &prefix) override
+    {
+        return m_target.createUniqueFile(folder, prefix);
+    }
+    PathStatus pathStatus(const QString &path) override { return m_target.pathStatus(path); }
+    void setPermissions(const QString &path, unsigned permissions) override { m_target.setPermissions(path, permissions); }
     void rename(const QString &from, const QString &to) override { m_target.rename(from, to); }
     void remove(const QString &path) override { m_target.remove(path); }
     QString canonicalPath(const QString &path) override { return m_target.canonicalPath(path); }

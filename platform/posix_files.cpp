@@ -176,6 +176,48 @@ std::unique_ptr<OutputFile> createFile(const QString &path)
     return std::make_unique<PosixOutputFile>(fd);
 }
 
+CreatedFile createUniqueFile(const QString &folder, const QString &prefix)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray name = prefix.toUtf8();
+        for (int i = 0; i < 8; ++i)
+            name += letters[arc4random_uniform(sizeof letters - 1)];
+        const QString path = folder + u'/' + QString::fromUtf8(name);
+        const int fd = ::open(path.toUtf8().constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd >= 0)
+            return {path, std::make_unique<PosixOutputFile>(fd)};
+        const int error = errno;
+        if (error != EEXIST)
+            throw Failure(error == ENOENT ? FailureKind::FileMissing : writeFailureKind(error),
+                          QStringLiteral("the file cannot be created: %1").arg(reason(error)));
+    }
+    throw Failure(FailureKind::FileUnwritable, QStringLiteral("the file cannot be created: no free name"));
+}
+
+PathStatus pathStatus(const QString &path)
+{
+    PathStatus status;
+    const QByteArray bytes = path.toUtf8();
+    struct stat info;
+    if (path.isEmpty() || ::lstat(bytes.constData(), &info) != 0)
+        return status;
+    status.type = S_ISREG(info.st_mode)   ? PathStatus::Type::RegularFile
+                  : S_ISDIR(info.st_mode) ? PathStatus::Type::Folder
+                                          : PathStatus::Type::Other;
+    // Read-only as the user set it, even for a user the system lets write anyway.
+    status.writable = (info.st_mode & S_IWUSR) != 0 && ::access(bytes.constData(), W_OK) == 0;
+    status.identity = {std::uint64_t(info.st_dev), std::uint64_t(info.st_ino)};
+    status.permissions = unsigned(info.st_mode & 07777);
+    return status;
+}
+
+void setPermissions(const QString &path, unsigned permissions)
+{
+    if (::chmod(path.toUtf8().constData(), mode_t(permissions)) != 0)
+        throw Failure(FailureKind::FileUnwritable, reason(errno));
+}
+
 void rename(const QString &from, const QString &to)
 {
     if (::rename(from.toUtf8().constData(), to.toUtf8().constData()) != 0) {

@@ -40,6 +40,15 @@ public:
             throw platform::Failure(*createFailure, QStringLiteral("the file cannot be created: injected"));
         return std::make_unique<FailingOutput>(*this, target().createFile(path));
     }
+    platform::CreatedFile createUniqueFile(const QString &folder, const QString &prefix) override
+    {
+        ++created;
+        if (createFailure)
+            throw platform::Failure(*createFailure, QStringLiteral("the file cannot be created: injected"));
+        platform::CreatedFile made = target().createUniqueFile(folder, prefix);
+        made.file = std::make_unique<FailingOutput>(*this, std::move(made.file));
+        return made;
+    }
     void rename(const QString &from, const QString &to) override
     {
         if (renameFailure)

@@ -22,4 +22,11 @@ inline QString writeFile(const QString &root, const QString &relative, const QBy
     return path;
 }
 
+// The whole content of the file at `path`; empty when it cannot be read.
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace testing_fakes

@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace spreadsheet {
@@ -149,6 +151,29 @@ SaveFailure creationFailure(const QString &path, const platform::Failure &failur
     return SaveFailure(kindOf(failure), failure.text());
 }
 
+// What is at the output path may be replaced only when it is a file the user may write and not
+// one the workbook was made from.
+void checkTarget(const platform::PathStatus &target, const SaveSettings &settings)
+{
+    using Type = platform::PathStatus::Type;
+    switch (target.type) {
+    case Type::Missing:
+        return;
+    case Type::Folder:
+        throw SaveFailure(SaveFailureKind::NotAFile, QStringLiteral("it is a folder, not a file"));
+    case Type::Other:
+        throw SaveFailure(SaveFailureKind::NotAFile,
+                          QStringLiteral("it is not a regular file but a link, a device, a pipe or a socket"));
+    case Type::RegularFile:
+        break;
+    }
+    if (std::find(settings.keep.begin(), settings.keep.end(), target.identity) != settings.keep.end())
+        throw SaveFailure(SaveFailureKind::WouldReplaceAnInput,
+                          QStringLiteral("it is one of the files the workbook was made from"));
+    if (!target.writable)
+        throw SaveFailure(SaveFailureKind::ReadOnly, QStringLiteral("the file is read-only"));
+}
+
 } // namespace
 
 QStringList saveXlsx(const WorkbookModel &workbook, const QString &path, const SaveSettings &settings)
@@ -156,24 +181,29 @@ QStringList saveXlsx(const WorkbookModel &workbook, const QString &path, const S
     if (workbook.sheetCount() == 0)
         throw SaveFailure(SaveFailureKind::NothingToSave, QStringLiteral("the workbook has no sheets"));
     platform::FileSystem &fileSystem = *settings.fileSystem;
-    const QString temporary = path + QStringLiteral(".saving");
+    const platform::PathStatus target = fileSystem.pathStatus(path);
+    checkTarget(target, settings);
 
-    std::unique_ptr<platform::OutputFile> file;
+    // Written beside the target under a short name of its own, so that two saves to one path never
+    // write into each other's file and a target name at the length limit still saves.
+    platform::CreatedFile temporary;
     try {
-        file = fileSystem.createFile(temporary);
+        temporary = fileSystem.createUniqueFile(QFileInfo(path).absolutePath(), QStringLiteral(".tabulon-"));
     } catch (const platform::Failure &failure) {
         throw creationFailure(path, failure, fileSystem);
     }
     QStringList problems;
     try {
-        ZipWriter zip(std::move(file), settings.compressionLevel);
+        ZipWriter zip(std::move(temporary.file), settings.compressionLevel);
         problems = writePackage(workbook, zip);
-        fileSystem.rename(temporary, path);
+        if (target.type == platform::PathStatus::Type::RegularFile)
+            fileSystem.setPermissions(temporary.path, target.permissions); // the replaced file's
+        fileSystem.rename(temporary.path, path);
     } catch (const platform::Failure &failure) {
-        fileSystem.remove(temporary);
+        fileSystem.remove(temporary.path);
         throw SaveFailure(kindOf(failure), failure.text());
     } catch (...) {
-        fileSystem.remove(temporary);
+        fileSystem.remove(temporary.path);
         throw;
     }
     return problems;

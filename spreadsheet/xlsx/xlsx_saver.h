@@ -12,12 +12,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace spreadsheet {
 
 enum class SaveFailureKind {
     NothingToSave,   // the workbook has no sheets
     FolderMissing,
     FolderReadOnly,
+    NotAFile,        // the output path names a folder, a device, a pipe, a socket or a link
+    ReadOnly,        // the file there may not be written
+    WouldReplaceAnInput, // the file there is one the workbook was made from
     WriteFailed,     // the file could not be created, written or put in place
     DiskFull,
     CompressionFailed,
@@ -29,12 +34,16 @@ struct SaveSettings
 {
     platform::FileSystem *fileSystem = &platform::realFileSystem();
     int compressionLevel = 1; // zlib's fastest: the parts are XML, which even that shrinks well
+    // Files that must never be replaced: those the workbook was made from.
+    std::vector<platform::FileIdentity> keep;
 };
 
 // Writes `workbook` to `path`: every sheet in order with its name and hidden state, values,
 // formats, merged areas, hyperlinks, column widths, selected cells and the active sheet. The
 // file appears whole or not at all: it is written beside the target and put in its place when
-// complete; after a failure nothing is left behind. Throws SaveFailure. Returns what could not be kept exactly
+// complete, with the permissions of the file it replaces; after a failure nothing is left behind.
+// What the path names is never destroyed by surprise: a folder, a device, a pipe, a link, a
+// read-only file or a file in `settings.keep` is refused. Throws SaveFailure. Returns what could not be kept exactly
 // (text beyond the 32,767 characters a cell holds, say), one line per problem.
 QStringList saveXlsx(const WorkbookModel &workbook, const QString &path, const SaveSettings &settings = {});
 

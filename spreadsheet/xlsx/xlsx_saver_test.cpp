@@ -1,6 +1,7 @@
 // Saved workbooks read back by an independent reader (openpyxl).
 #include "spreadsheet/xlsx/xlsx_saver.h"
 #include "testing/faulty_file_system.h"
+#include "testing/temp_files.h"
 #include "testing/xlsx_reader.h"
 
 #include <QJsonArray>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <sys/stat.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -285,7 +287,10 @@ TEST(XlsxSaverTest, WriteFailuresAreSaveFailuresAndLeaveNothingBehind)
         c.inject(fileSystem);
         const QString target = dir.filePath("out.xlsx");
         try {
-            saveXlsx(book, target, SaveSettings{&fileSystem, c.compressionLevel});
+            SaveSettings settings;
+            settings.fileSystem = &fileSystem;
+            settings.compressionLevel = c.compressionLevel;
+            saveXlsx(book, target, settings);
             ADD_FAILURE() << "the save succeeded";
         } catch (const SaveFailure &failure) {
             EXPECT_EQ(failure.kind(), c.kind);
@@ -293,6 +298,66 @@ TEST(XlsxSaverTest, WriteFailuresAreSaveFailuresAndLeaveNothingBehind)
         }
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
     }
+}
+
+// What the output path names is never destroyed by surprise.
+TEST(XlsxSaverTest, OutputPathsThatMustNotBeReplacedAreRefusedAndLeftAsTheyWere)
+{
+    WorkbookModel book("Book1");
+    book.insertSheet(0, "S")->setCell(0, 0, Cell::ofText("x"));
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("folder");
+    QDir().mkdir(folder);
+    const QString pipe = dir.filePath("pipe.xlsx");
+    ASSERT_EQ(::mkfifo(pipe.toUtf8().constData(), 0600), 0);
+    const QString link = dir.filePath("link.xlsx");
+    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere.xlsx"), link));
+    const QString readOnly = testing_fakes::writeFile(dir.path(), "kept.xlsx", "old");
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
+    const QString input = testing_fakes::writeFile(dir.path(), "report.htm", "<p>source</p>");
+    struct Case
+    {
+        QString path;
+        SaveFailureKind kind;
+        const char *text;
+    } cases[] = {
+        {folder, SaveFailureKind::NotAFile, "it is a folder, not a file"},
+        {pipe, SaveFailureKind::NotAFile, "it is not a regular file but a link, a device, a pipe or a socket"},
+        {link, SaveFailureKind::NotAFile, "it is not a regular file but a link, a device, a pipe or a socket"},
+        {readOnly, SaveFailureKind::ReadOnly, "the file is read-only"},
+        {input, SaveFailureKind::WouldReplaceAnInput, "it is one of the files the workbook was made from"},
+    };
+    SaveSettings settings;
+    settings.keep.push_back(*platform::realFileSystem().identity(input));
+    const QStringList before = QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const Case &c : cases) {
+        try {
+            saveXlsx(book, c.path, settings);
+            ADD_FAILURE() << "saved over " << c.path.toStdString();
+        } catch (const SaveFailure &failure) {
+            EXPECT_EQ(failure.kind(), c.kind) << c.path.toStdString();
+            EXPECT_EQ(failure.text(), c.text);
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System), before);
+    EXPECT_EQ(testing_fakes::readFile(input), "<p>source</p>");
+}
+
+TEST(XlsxSaverTest, ReplacingKeepsThePermissionsAndLongNamesStillSave)
+{
+    WorkbookModel book("Book1");
+    book.insertSheet(0, "S")->setCell(0, 0, Cell::ofText("new"));
+    QTemporaryDir dir;
+    const QString existing = testing_fakes::writeFile(dir.path(), "shared.xlsx", "old");
+    ASSERT_EQ(::chmod(existing.toUtf8().constData(), 0640), 0);
+    saveXlsx(book, existing);
+    EXPECT_EQ(platform::realFileSystem().pathStatus(existing).permissions, 0640u);
+    EXPECT_EQ(testing_fakes::readXlsxIndependently(existing)["sheets"][0]["cells"]["A1"]["text"].toString(), "new");
+
+    const QString longName = dir.filePath(QString(250, u'n') + ".xlsx"); // 255 bytes, the most a name may have
+    saveXlsx(book, longName);
+    EXPECT_TRUE(QFile::exists(longName));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).size(), 2);
 }
 
 } // namespace
