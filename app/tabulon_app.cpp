@@ -17,6 +17,9 @@ int runTabulon(QApplication &application)
     platform::QtDialogs dialogs;
     platform::DialogErrorReporter reporter(dialogs);
     const auto settings = platform::makeIniSettingsStore();
+    // A settings file that cannot be read is said once; the program starts with the defaults.
+    if (const QString problem = settings->problem(); !problem.isEmpty())
+        dialogs.messageBox(problem, platform::MessageButtons::Ok, platform::MessageIcon::Warning);
     spreadsheet::SpreadsheetServer server(std::make_shared<spreadsheet::WindowPresenter>());
     const auto openAhead = std::make_shared<spreadsheet::OpenAhead>();
     server.setOpenAhead(openAhead);

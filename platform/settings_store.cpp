@@ -3,6 +3,9 @@
 #include "platform/guarded_procedure.h"
 
 #include <QSettings>
+#include <QStandardPaths>
+
+#include "platform/file_system.h"
 
 namespace platform {
 
@@ -13,20 +16,22 @@ const QString kSection = QStringLiteral("Tabulon");
 class IniSettingsStore final : public SettingsStore
 {
 public:
-    explicit IniSettingsStore(std::unique_ptr<QSettings> settings) : m_settings(std::move(settings))
-    {
-        m_settings->beginGroup(kSection);
-    }
+    explicit IniSettingsStore(QString fileName) : m_fileName(std::move(fileName)) {}
 
     QString GetSetting(const QString &key, const QString &defaultValue) override
     {
-        m_settings->sync(); // another copy of the program may have written meanwhile
+        if (!problem().isEmpty())
+            return defaultValue;
+        settings().sync(); // another copy of the program may have written meanwhile
         const QString stored = storedKey(key);
         return stored.isEmpty() ? defaultValue : m_settings->value(stored).toString();
     }
 
     void SaveSetting(const QString &key, const QString &value) override
     {
+        if (const QString p = problem(); !p.isEmpty())
+            throw RuntimeFailure(p);
+        settings();
         // A key written by hand in other letter case is replaced, not kept beside the new one.
         for (QString stored = storedKey(key); !stored.isEmpty(); stored = storedKey(key))
             m_settings->remove(stored);
@@ -35,6 +40,19 @@ public:
         if (m_settings->status() != QSettings::NoError)
             throw RuntimeFailure(QStringLiteral("The setting %1 could not be written to %2")
                                      .arg(key, m_settings->fileName()));
+    }
+
+    // Asked before every read and write: the file is opened without waiting and its type seen,
+    // since the settings library would wait for ever on a pipe put in the file's place.
+    QString problem() override
+    {
+        try {
+            realFileSystem().openForReading(m_fileName);
+        } catch (const Failure &failure) {
+            if (failure.kind() == FailureKind::NotAFile)
+                return QStringLiteral("The settings file %1 cannot be used: %2").arg(m_fileName, failure.text());
+        }
+        return {};
     }
 
 private:
@@ -48,6 +66,18 @@ private:
         return {};
     }
 
+    // Made on first use, once the file is known to be one that can be read without waiting:
+    // making it reads the file.
+    QSettings &settings()
+    {
+        if (!m_settings) {
+            m_settings = std::make_unique<QSettings>(m_fileName, QSettings::IniFormat);
+            m_settings->beginGroup(kSection);
+        }
+        return *m_settings;
+    }
+
+    QString m_fileName;
     std::unique_ptr<QSettings> m_settings;
 };
 
@@ -71,13 +101,14 @@ bool toBoolean(const QString &text)
 
 std::unique_ptr<SettingsStore> makeIniSettingsStore()
 {
-    return std::make_unique<IniSettingsStore>(std::make_unique<QSettings>(
-        QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Corvanne"), QStringLiteral("Corvanne")));
+    // Where the settings library keeps a user's INI file for the organization "Corvanne".
+    return makeIniSettingsStore(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                                + QStringLiteral("/Corvanne/Corvanne.ini"));
 }
 
 std::unique_ptr<SettingsStore> makeIniSettingsStore(const QString &fileName)
 {
-    return std::make_unique<IniSettingsStore>(std::make_unique<QSettings>(fileName, QSettings::IniFormat));
+    return std::make_unique<IniSettingsStore>(fileName);
 }
 
 } // namespace platform

@@ -18,6 +18,10 @@ public:
     // Stores `value` under `key`, replacing any key that differs only in letter case. Throws
     // RuntimeFailure when the store cannot be written.
     virtual void SaveSetting(const QString &key, const QString &value) = 0;
+    // Why the store cannot be used (its file is a pipe or a device, which reading would wait on
+    // for ever), or an empty text. An unusable store gives every key its default and refuses
+    // every write.
+    virtual QString problem() { return {}; }
 };
 
 // The words Booleans are stored as.

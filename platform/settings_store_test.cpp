@@ -1,9 +1,12 @@
 #include "platform/settings_store.h"
+#include "platform/failure.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -52,4 +55,23 @@ TEST(SettingsStoreTest, BooleansReadFromWordsAndNumbers)
         EXPECT_EQ(toBoolean(text), value) << text;
     EXPECT_THROW(toBoolean("maybe"), std::runtime_error);
     EXPECT_THROW(toBoolean(""), std::runtime_error);
+}
+
+// A pipe or device in the settings file's place is never read (that would wait for ever): every
+// key gives its default, writes are refused with the reason, and the problem can be shown.
+TEST(SettingsStoreTest, APipeInPlaceOfTheFileIsReportedAndDefaultsApply)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Corvanne.ini");
+    ASSERT_EQ(::mkfifo(path.toUtf8().constData(), 0600), 0);
+    const auto store = platform::makeIniSettingsStore(path);
+    EXPECT_EQ(store->GetSetting("Extension", "htm"), "htm");
+    const QString expected = "The settings file " + path + " cannot be used: it is not a regular file but a device, a pipe or a socket";
+    EXPECT_EQ(store->problem(), expected);
+    try {
+        store->SaveSetting("Extension", "html");
+        ADD_FAILURE() << "wrote into a pipe";
+    } catch (const platform::RuntimeFailure &failure) {
+        EXPECT_EQ(failure.text(), expected);
+    }
 }
