@@ -19,7 +19,7 @@ int runTabulon(QApplication &application)
     const auto settings = platform::makeIniSettingsStore();
     // A settings file that cannot be read is said once; the program starts with the defaults.
     if (const QString problem = settings->problem(); !problem.isEmpty())
-        dialogs.messageBox(problem, platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+        dialogs.messageBox(problem, platform::MessageButtons::Ok, platform::MessageIcon::Warning, QString());
     spreadsheet::SpreadsheetServer server(std::make_shared<spreadsheet::WindowPresenter>());
     const auto openAhead = std::make_shared<spreadsheet::OpenAhead>();
     server.setOpenAhead(openAhead);
