@@ -60,7 +60,10 @@ public:
     void select(std::int32_t row, std::int32_t column) { m_selected = {row, column}; }
 
 private:
+    friend class WorkbookModel; // keeps m_position
     void extendBounds(const CellRect &area) const;
+
+    int m_position = -1; // where the workbook holding the sheet has it: a handle asks on every call
 
     QString m_name;
     SheetKind m_kind;

@@ -14,17 +14,15 @@ QString WorkbookModel::nextBookName()
 
 int WorkbookModel::indexOf(const SheetModel *sheet) const
 {
-    for (size_t i = 0; i < m_sheets.size(); ++i) {
-        if (m_sheets[i].get() == sheet)
-            return int(i);
-    }
-    return -1;
+    const int at = sheet ? sheet->m_position : -1;
+    return at >= 0 && at < sheetCount() && m_sheets[size_t(at)].get() == sheet ? at : -1;
 }
 
 std::shared_ptr<SheetModel> WorkbookModel::insertSheet(int position, const QString &name, SheetKind kind)
 {
     auto sheet = std::make_shared<SheetModel>(name, kind);
     m_sheets.insert(m_sheets.begin() + position, sheet);
+    renumberFrom(position);
     if (position <= m_active && m_sheets.size() > 1)
         ++m_active;
     return sheet;
@@ -32,12 +30,20 @@ std::shared_ptr<SheetModel> WorkbookModel::insertSheet(int position, const QStri
 
 void WorkbookModel::removeSheet(int index)
 {
+    m_sheets[size_t(index)]->m_position = -1;
     m_sheets.erase(m_sheets.begin() + index);
+    renumberFrom(index);
     if (m_active > index || m_active >= int(m_sheets.size()))
         --m_active;
     if (m_active < 0)
         m_active = 0;
     activateVisible(m_active);
+}
+
+void WorkbookModel::renumberFrom(int index)
+{
+    for (size_t i = size_t(index); i < m_sheets.size(); ++i)
+        m_sheets[i]->m_position = int(i);
 }
 
 int WorkbookModel::visibleSheetCount() const

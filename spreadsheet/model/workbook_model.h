@@ -59,6 +59,8 @@ public:
     QString freeDefaultSheetName() const;
 
 private:
+    void renumberFrom(int index);
+
     QString m_name;
     std::vector<std::shared_ptr<SheetModel>> m_sheets;
     int m_active = 0;
