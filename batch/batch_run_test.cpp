@@ -4,7 +4,9 @@
 #include "testing/xlsx_reader.h"
 #include "testing/temp_files.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -109,6 +111,23 @@ TEST_F(BatchRunTest, AnInputIsNeverTheOutput)
     EXPECT_EQ(run({"-o", dir.filePath("a.htm"), dir.filePath("a.htm")}), ExitSaveFailed);
     EXPECT_TRUE(err.contains("it is one of the files the workbook was made from")) << err.toStdString();
     EXPECT_EQ(testing_fakes::readFile(dir.filePath("a.htm")), "<p>source</p>");
+}
+
+// A reader of the progress that goes away (tabulon-batch ... 2>&1 | head -1) never ends the run or
+// the save.
+TEST_F(BatchRunTest, AClosedStandardErrorDoesNotStopTheRun)
+{
+    for (int i = 0; i < 50; ++i)
+        write(QStringLiteral("many/f%1.htm").arg(i), "<p>x</p>");
+    // The reader of standard error ends at once, before the run writes anything.
+    const QString script = QStringLiteral("{ '%1' -o '%2' '%3'; echo $? > '%4'; } 2>&1 >/dev/null | head -c 0")
+                               .arg(QCoreApplication::applicationDirPath() + "/tabulon-batch", dir.filePath("out.xlsx"),
+                                    dir.filePath("many"), dir.filePath("status"));
+    QProcess shell;
+    shell.start("/bin/sh", {"-c", script});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    EXPECT_EQ(testing_fakes::readFile(dir.filePath("status")).trimmed(), "0"); // 141: ended by SIGPIPE
+    EXPECT_TRUE(QFile::exists(dir.filePath("out.xlsx")));
 }
 
 } // namespace
