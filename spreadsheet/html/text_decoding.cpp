@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <cstring>
+
 namespace spreadsheet {
 
 namespace {
@@ -72,6 +74,61 @@ QByteArray declaredCharset(const QByteArray &bytes)
     return match.hasMatch() ? match.captured(1).toLatin1().toLower() : QByteArray();
 }
 
+namespace {
+
+// A charset declared by a <meta> in the head past the first 1024 bytes: comments and the text of
+// scripts and styles skipped, the search ending where the body begins.
+QByteArray lateDeclaredCharset(const QByteArray &bytes)
+{
+    thread_local const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*[\"']?\\s*([A-Za-z0-9_.:-]+)"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    const auto startsWithTag = [&](qsizetype at, const char *name) {
+        const auto length = qsizetype(std::strlen(name));
+        if (at + 1 + length > bytes.size() || qstrnicmp(bytes.constData() + at + 1, name, size_t(length)) != 0)
+            return false;
+        const char next = at + 1 + length < bytes.size() ? bytes[at + 1 + length] : '>';
+        return next == '>' || next == '/' || next == ' ' || next == '\t' || next == '\n' || next == '\r' || next == '\f';
+    };
+    qsizetype at = 0;
+    while ((at = bytes.indexOf('<', at)) >= 0) {
+        if (bytes.mid(at, 4) == "<!--") {
+            const qsizetype end = bytes.indexOf("-->", at + 4);
+            if (end < 0)
+                return {};
+            at = end + 3;
+            continue;
+        }
+        if (startsWithTag(at, "body"))
+            return {};
+        for (const char *rawText : {"script", "style"}) {
+            if (startsWithTag(at, rawText)) {
+                const QByteArray close = QByteArray("</") + rawText;
+                const qsizetype end = QByteArrayView(bytes).sliced(at).toByteArray().toLower().indexOf(close);
+                at = end < 0 ? bytes.size() : at + end;
+                break;
+            }
+        }
+        if (at < bytes.size() && startsWithTag(at, "meta")) {
+            const qsizetype end = bytes.indexOf('>', at);
+            const auto match = charset.match(QString::fromLatin1(bytes.mid(at, end < 0 ? -1 : end - at)));
+            if (match.hasMatch())
+                return match.captured(1).toLatin1().toLower();
+        }
+        ++at;
+    }
+    return {};
+}
+
+// `bytes` decoded as `label`; nothing when the label is not one iconv knows.
+QByteArray decodeAs(const QByteArray &bytes, const QByteArray &label)
+{
+    if (label == "utf-8")
+        return isValidUtf8(bytes) ? bytes : platform::convertToUtf8(bytes, "UTF-8", 1);
+    return platform::convertToUtf8(bytes, label.constData(), 1);
+}
+
+} // namespace
+
 QByteArray decodeHtmlToUtf8(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
@@ -84,11 +141,18 @@ QByteArray decodeHtmlToUtf8(const QByteArray &bytes)
         return platform::convertToUtf8(bytes.mid(2), "UTF-16BE", 2);
 
     QByteArray label = canonicalLabel(declaredCharset(bytes));
-    if (label.isEmpty())
+    if (label.isEmpty()) {
+        // Only a guess: as a browser does, a declaration the parser meets later in the head
+        // decodes the page again, once.
+        const QByteArray late = canonicalLabel(lateDeclaredCharset(bytes));
+        if (!late.isEmpty()) {
+            const QByteArray again = decodeAs(bytes, late);
+            if (!again.isNull())
+                return again;
+        }
         label = isValidUtf8(bytes) ? "utf-8" : "windows-1252";
-    if (label == "utf-8")
-        return isValidUtf8(bytes) ? bytes : platform::convertToUtf8(bytes, "UTF-8", 1);
-    QByteArray converted = platform::convertToUtf8(bytes, label.constData(), 1);
+    }
+    QByteArray converted = decodeAs(bytes, label);
     if (converted.isNull()) // a label iconv does not know: fall back as browsers do
         converted = isValidUtf8(bytes) ? bytes : platform::convertToUtf8(bytes, "WINDOWS-1252", 1);
     return converted;

@@ -45,3 +45,33 @@ TEST(TextDecodingTest, DeclarationCountsOnlyInTheFirst1024Bytes)
 }
 
 } // namespace
+
+namespace {
+
+// A declaration behind a long script is found once the guess has been made, as browsers do, but
+// never over a byte-order mark or a declaration within the first 1024 bytes.
+TEST(TextDecodingTest, ALateDeclarationDecodesAGuessedPageAgain)
+{
+    const QByteArray script = "<script>" + QByteArray(2000, 'x') + " var s = '<meta charset=koi8-r>';</script>";
+    const QByteArray text1250 = "bli\xBF" "ej";
+    const QString right = QString::fromUtf8("bli\xC5\xBC" "ej");
+    const QString guessed = QString::fromUtf8("bli\xC2\xBF" "ej"); // windows-1252: "bli¿ej"
+    struct LateCase
+    {
+        const char *name;
+        QByteArray bytes;
+        QString expected;
+    } cases[] = {
+        {"late declaration in the head",
+         "<html><head>" + script + "<meta charset=\"windows-1250\"><title>t</title></head><body>" + text1250, right},
+        {"http-equiv in the head", "<head>" + script + "<meta http-equiv=Content-Type content='text/html; charset=windows-1250'>" + text1250, right},
+        {"a declaration in the body does not count", "<head>" + script + "</head><body><meta charset=windows-1250>" + text1250, guessed},
+        {"a declaration inside a comment does not count", "<head>" + script + "<!-- <meta charset=windows-1250> -->" + text1250, guessed},
+        {"a BOM wins", "\xEF\xBB\xBF<head>" + script + "<meta charset=windows-1250></head>bli\xC5\xBC" "ej", right},
+        {"an early declaration wins", "<meta charset=windows-1252>" + script + "<meta charset=windows-1250>" + text1250, guessed},
+    };
+    for (const LateCase &c : cases)
+        EXPECT_TRUE(QString::fromUtf8(decodeHtmlToUtf8(c.bytes)).endsWith(c.expected)) << c.name;
+}
+
+} // namespace
