@@ -24,6 +24,8 @@ namespace {
 // a file that would not fit is refused with a clear message rather than risking the program.
 constexpr qint64 kMaxFileBytes = qint64(256) * 1024 * 1024;
 constexpr qint64 kMemoryPerFileByte = 64;
+// A set's style sheet lists its cell classes: a few hundred kilobytes at the most.
+constexpr qint64 kMaxStyleSheetBytes = qint64(8) << 20;
 // Below this size a file's share of memory is too small to be worth asking the system about
 // (asking costs more than parsing a small file).
 constexpr qint64 kMemoryCheckFrom = qint64(1) << 20;
@@ -58,7 +60,7 @@ QByteArray readFile(const QString &path, platform::FileSystem &fileSystem)
     }
 }
 
-void buildSheet(const QByteArray &utf8, SheetModel &sheet)
+void buildSheet(const QByteArray &utf8, SheetModel &sheet, const QString &linkedSheets = QString())
 {
     const QByteArray limited = limitNesting(utf8);
     // The tree lives in the arena and goes with it; it is not freed node by node.
@@ -72,7 +74,28 @@ void buildSheet(const QByteArray &utf8, SheetModel &sheet)
     const GumboOutput *output = gumbo_parse_with_options(&options, limited.constData(), size_t(limited.size()));
     if (!output)
         throw OpenFailure(OpenFailureKind::ParserFailed, QStringLiteral("the HTML parser failed"));
-    buildSheetFromHtml(output->document, sheet);
+    buildSheetFromHtml(output->document, sheet, linkedSheets);
+}
+
+// The style sheets a sheet file of a web-page set links to, read from inside the set's folder
+// only; one that is outside, missing or unreadable is left out, as a browser draws the page
+// without it. Nothing else a page links to is ever read.
+QString linkedSheetsOf(const QByteArray &sheetUtf8, const QString &setFolder, const QString &sheetPath,
+                       platform::FileSystem &fileSystem)
+{
+    QString css;
+    for (const QString &address : linkedStyleSheets(sheetUtf8)) {
+        const QString path = resolveSheetSource(setFolder, address, fileSystem, QFileInfo(sheetPath).absolutePath());
+        if (path.isEmpty())
+            continue;
+        try {
+            const std::unique_ptr<platform::InputFile> file = fileSystem.openForReading(path);
+            if (file->size() <= kMaxStyleSheetBytes)
+                css += QString::fromUtf8(decodeHtmlToUtf8(file->readAll())) + u'\n';
+        } catch (const platform::Failure &) {
+        }
+    }
+    return css;
 }
 
 // A workbook saved as a web page: one sheet per listed sheet file, in list order.
@@ -99,7 +122,7 @@ std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteAr
         for (int n = 2; workbook->nameTaken(name); ++n)
             name = sheetNameFrom(entry.name.left(kMaxSheetNameLength - 4) + QStringLiteral(" (%1)").arg(n), name);
         auto sheet = workbook->insertSheet(workbook->sheetCount(), name);
-        buildSheet(sheetBytes, *sheet);
+        buildSheet(sheetBytes, *sheet, linkedSheetsOf(sheetBytes, folder, source, fileSystem));
         sheet->setHidden(entry.hidden || sheetFileIsHidden(sheetBytes));
     }
     workbook->activate(0);

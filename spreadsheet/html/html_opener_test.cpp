@@ -331,4 +331,32 @@ TEST_F(WebPageSetTest, SheetSourcesOutsideTheFolderAreRefused)
     }
 }
 
+// A web-page set keeps its cell formats in its own style sheet, read from inside the set's folder;
+// a link out of it, with a scheme or from an ordinary page is never read.
+TEST_F(WebPageSetTest, ASetsOwnStyleSheetGivesItsCellsTheirFormats)
+{
+    const QByteArray textClass = ".xl65 {mso-number-format:\"\\@\";}\n.xl66 {mso-number-format:\"0\\.00\";}";
+    writeFile("set/Book_files/stylesheet.css", textClass);
+    writeFile("secret.css", ".xl67 {mso-number-format:\"\\@\";}");
+    const QByteArray cells = "<table><tr><td class=xl65>161019</td><td class=xl66>2.5</td><td class=xl67>42</td>"
+                             "<td class=xl68>7</td></tr></table>";
+    writeFile("set/Book_files/sheet001.htm",
+              "<html><head><link rel=File-List href=filelist.xml><link rel=Stylesheet href=\"stylesheet.css\">"
+              "<LINK REL='stylesheet' HREF='../../secret.css'><link rel=stylesheet href=\"file:///etc/passwd\">"
+              "<style>.xl68 {mso-number-format:\"\\@\";}</style></head><body>" + cells + "</body></html>");
+    writeFile("set/Book.htm", mainFile("<x:ExcelWorksheet><x:Name>Funds</x:Name>"
+                                   "<x:WorksheetSource HRef=\"Book_files/sheet001.htm\"/></x:ExcelWorksheet>"));
+    const auto book = openHtmlWorkbook(dir.filePath("set/Book.htm"));
+    const SheetModel &sheet = *book->sheet(0);
+    EXPECT_EQ(describe(sheet.cell(0, 0)), "161019"); // text, as the set's style sheet says
+    EXPECT_EQ(sheet.cell(0, 1).kind, CellKind::Number);
+    EXPECT_EQ(formatOf(sheet.cell(0, 1).format).numberFormat, "0.00");
+    EXPECT_EQ(describe(sheet.cell(0, 2)), "n:42"); // the style sheet outside the set stays unread
+    EXPECT_EQ(describe(sheet.cell(0, 3)), "7");    // the page's own <style> still applies
+
+    // An ordinary page's links are never followed.
+    writeFile("set/page.htm", "<link rel=stylesheet href=\"Book_files/stylesheet.css\">" + cells);
+    EXPECT_EQ(describe(openHtmlWorkbook(dir.filePath("set/page.htm"))->sheet(0)->cell(0, 0)), "n:161019");
+}
+
 } // namespace

@@ -20,7 +20,10 @@ TextItem itemOf(const TextBuilder::Line &line) { return {line.text, line.style.c
 class Builder
 {
 public:
-    Builder(SheetModel &sheet, const GumboInternalNode *root) : m_layout(sheet), m_styles(StyleResolver::forDocument(root)) {}
+    Builder(SheetModel &sheet, const GumboInternalNode *root, const QString &linkedSheets)
+        : m_layout(sheet), m_styles(StyleResolver::forDocument(root, linkedSheets))
+    {
+    }
 
     // Text outside tables flows into rows; each table met is laid out below what came before.
     void build(const GumboInternalNode *root)
@@ -86,9 +89,9 @@ private:
 
 } // namespace
 
-void buildSheetFromHtml(const GumboInternalNode *root, SheetModel &sheet)
+void buildSheetFromHtml(const GumboInternalNode *root, SheetModel &sheet, const QString &linkedSheets)
 {
-    Builder(sheet, root).build(root);
+    Builder(sheet, root, linkedSheets).build(root);
 }
 
 } // namespace spreadsheet

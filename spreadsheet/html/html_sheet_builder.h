@@ -11,6 +11,8 @@ struct GumboInternalNode;
 
 namespace spreadsheet {
 
-void buildSheetFromHtml(const GumboInternalNode *root, SheetModel &sheet);
+// `linkedSheets`: the text of the style sheets the document links to that may be read (those of a
+// web-page set, from inside its folder); their rules come before the document's own.
+void buildSheetFromHtml(const GumboInternalNode *root, SheetModel &sheet, const QString &linkedSheets = QString());
 
 } // namespace spreadsheet

@@ -116,9 +116,9 @@ RunStyle ElementStyle::runStyle(RunStyle outer) const
     return outer;
 }
 
-StyleResolver StyleResolver::forDocument(const GumboNode *root)
+StyleResolver StyleResolver::forDocument(const GumboNode *root, const QString &linkedSheets)
 {
-    QString sheets;
+    QString sheets = linkedSheets.isEmpty() ? QString() : linkedSheets + u'\n';
     walk(
         root,
         [&](const GumboNode *element) {

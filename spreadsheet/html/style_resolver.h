@@ -49,8 +49,9 @@ class StyleResolver
 {
 public:
     explicit StyleResolver(QHash<QString, Declarations> classRules = {}) : m_classRules(std::move(classRules)) {}
-    // The class rules of every <style> element of the document below `root`.
-    static StyleResolver forDocument(const GumboInternalNode *root);
+    // The class rules of `linkedSheets` (style sheets the document links to, already read), then
+    // of every <style> element of the document below `root`, later rules winning.
+    static StyleResolver forDocument(const GumboInternalNode *root, const QString &linkedSheets = QString());
 
     ElementStyle resolve(const GumboInternalNode *element) const;
 

@@ -85,17 +85,39 @@ bool sheetFileIsHidden(const QByteArray &utf8)
     return at >= 0 && hidden.match(QString::fromUtf8(utf8.mid(std::max<qsizetype>(0, at - 64), 1 << 16))).hasMatch();
 }
 
-QString resolveSheetSource(const QString &folder, const QString &source, platform::FileSystem &fileSystem)
+QString resolveSheetSource(const QString &folder, const QString &source, platform::FileSystem &fileSystem,
+                           const QString &relativeTo)
 {
     QString path = QUrl::fromPercentEncoding(source.toUtf8());
     path.replace(u'\\', u'/');
     if (path.isEmpty() || path.startsWith(u'/') || path.contains(QLatin1String(":")))
         return {};
     const QString base = fileSystem.canonicalPath(folder);
-    const QString resolved = fileSystem.canonicalPath(folder + u'/' + path);
+    const QString resolved = fileSystem.canonicalPath((relativeTo.isEmpty() ? folder : relativeTo) + u'/' + path);
     if (base.isEmpty() || resolved.isEmpty() || !resolved.startsWith(base + u'/'))
         return {};
     return resolved;
+}
+
+QStringList linkedStyleSheets(const QByteArray &utf8)
+{
+    thread_local const QRegularExpression link(QStringLiteral("<link\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    thread_local const QRegularExpression rel(QStringLiteral("\\brel\\s*=\\s*[\"']?\\s*stylesheet\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    thread_local const QRegularExpression href(QStringLiteral("\\bhref\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    // Links stand in the head: the first 64 KB hold it in every web-page set.
+    const QString head = QString::fromUtf8(utf8.left(1 << 16));
+    QStringList sheets;
+    for (auto it = link.globalMatch(head); it.hasNext();) {
+        const QString tag = it.next().captured();
+        if (!rel.match(tag).hasMatch())
+            continue;
+        const auto address = href.match(tag);
+        if (address.hasMatch())
+            sheets << (address.captured(1) + address.captured(2) + address.captured(3)).trimmed();
+    }
+    return sheets;
 }
 
 } // namespace spreadsheet

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -31,6 +32,12 @@ bool sheetFileIsHidden(const QByteArray &utf8);
 
 // The local path of `source`, which must lie inside `folder` (the main file's folder): an address
 // with a scheme, an absolute path or one that climbs out of the folder gives the empty text.
-QString resolveSheetSource(const QString &folder, const QString &source, platform::FileSystem &fileSystem);
+// `relativeTo` is the folder a relative address starts from; by default `folder` itself.
+QString resolveSheetSource(const QString &folder, const QString &source, platform::FileSystem &fileSystem,
+                           const QString &relativeTo = QString());
+
+// The addresses of the style sheets a sheet file links to (<link rel=stylesheet href=...>), in
+// order, as written.
+QStringList linkedStyleSheets(const QByteArray &utf8);
 
 } // namespace spreadsheet
