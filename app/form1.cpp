@@ -1,5 +1,7 @@
 #include "app/form1.h"
 
+#include "app/literal_progress_bar.h"
+
 #include "app/application_title.h"
 #include "app/cursor_file.h"
 #include "app/picture_button.h"
@@ -118,7 +120,7 @@ void Form1::buildControls()
 
     PushButton2 = new QPushButton(QStringLiteral("Start Importing HTML Files"), this);
     PushButton2->setGeometry(twips(120, 5800, 7800, 405));
-    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1 = new LiteralProgressBar(this);
     ProgressBar1->setGeometry(twips(120, 6310, 7800, 405));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);

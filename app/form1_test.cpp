@@ -104,6 +104,15 @@ TEST_F(Form1Test, ControlsStandWhereTheyWereDesigned)
     EXPECT_TRUE(f.ListView1->toolTip().startsWith("Drag and drop files here."));
 }
 
+// The progress text is shown as it stands: a file name with "%p" in it is not a format.
+TEST_F(Form1Test, ProgressShowsFileNamesAsTheyAre)
+{
+    Form1 &f = form();
+    f.setProgressValue(50);
+    f.setProgressText("Processing: sales%paris %v %m.htm");
+    EXPECT_EQ(f.ProgressBar1->text(), "Processing: sales%paris %v %m.htm");
+}
+
 TEST_F(Form1Test, FirstStartRestoresDefaultsRecordsSamplesAndShowsTheColumn)
 {
     testing_fakes::writeFile(program.path(), "Samples/a.htm", "");

@@ -26,7 +26,10 @@ void move(FileList &list, bool busy, platform::ErrorReporter &reporter, Directio
         return;
     if (g.test(102, [&] { return list.Count() == 0; }, IfFailed::TakeElse))
         return;
-    long p = 0; // stays 0 when no entry is selected: the edge test then sends the command to 118
+    // With nothing selected there is nothing to move, and nothing to report.
+    if (list.selectedIndex() <= 0)
+        return;
+    long p = 0;
     g.step(104, [&] { p = selectedPosition(list); });
     const auto atEdge = [&] { return direction == Direction::Up ? p < 2 : p >= list.Count(); };
     if (!g.test(106, atEdge, IfFailed::TakeThen)) {

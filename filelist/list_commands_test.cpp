@@ -72,24 +72,18 @@ TEST(ListCommandsTest, NothingHappensWhileBusyOrOnAnEmptyList)
     EXPECT_EQ(list.Count(), 0);
 }
 
-TEST(ListCommandsTest, NoSelectionIsReportedStepByStepAndChangesNoText)
+// Nothing is selected after every add, drop and sample load, so this is the common case: the
+// move commands then do nothing and report nothing.
+TEST(ListCommandsTest, WithNothingSelectedTheMovesDoNothingAndReportNothing)
 {
-    // Without a selected entry the position stays 0: Move Up goes to its edge step, Move Down
-    // tries its steps with that position, each failing one reported.
-    VectorList up({"A", "B"});
-    testing_fakes::RecordingReporter upReports;
-    PushButton3_Click(up, false, upReports);
-    EXPECT_EQ(upReports.statements(), std::vector<int>{104});
-    EXPECT_EQ(upReports.reports[0].location, "Ferrulin2021/08/31.Form1.PushButton3_Click");
-    EXPECT_EQ(up.focused, 1);
-
-    VectorList down({"A", "B"});
-    testing_fakes::RecordingReporter downReports;
-    PushButton5_Click(down, false, downReports);
-    EXPECT_EQ(downReports.statements(), (std::vector<int>{104, 108, 110}));
-    EXPECT_EQ(downReports.reports[2].description, "Index out of bounds");
-    EXPECT_EQ(down.texts, (std::vector<QString>{"A", "B"}));
-    EXPECT_EQ(down.focused, 1);
+    for (auto command : {&PushButton3_Click, &PushButton5_Click}) {
+        VectorList list({"A", "B"});
+        testing_fakes::RecordingReporter reporter;
+        command(list, false, reporter);
+        EXPECT_TRUE(reporter.reports.empty());
+        EXPECT_EQ(list.texts, (std::vector<QString>{"A", "B"}));
+        EXPECT_EQ(list.focused, 0);
+    }
 }
 
 } // namespace

@@ -94,6 +94,10 @@ void ListView::EnsureVisible(long position) { scrollToItem(existingItem(position
 
 long ListView::HitTest(const QPoint &point) const
 {
+    // Outside the rows the list shows there is no entry, though rows scrolled out of view lie
+    // there in the list's own coordinates.
+    if (!viewport()->rect().contains(point))
+        return 0;
     QTreeWidgetItem *entry = itemAt(point);
     return entry ? indexOfTopLevelItem(entry) + 1 : 0;
 }
@@ -148,7 +152,8 @@ void ListView::mouseReleaseEvent(QMouseEvent *event)
 void ListView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTreeWidget::mouseDoubleClickEvent(event);
-    emit doubleClicked();
+    if (event->button() == Qt::LeftButton) // the double-click that removes is the left button's
+        emit doubleClicked();
 }
 
 void ListView::keyPressEvent(QKeyEvent *event)

@@ -106,3 +106,45 @@ TEST(ListViewTest, OnlyLocalFilesCanBeDropped)
     ASSERT_EQ(drops.count(), 1);
     EXPECT_EQ(drops[0][0].toStringList(), (QStringList{"/data/b.htm", "/data/a b.htm"}));
 }
+
+namespace {
+
+// A drag that leaves the list is over no entry, though rows scrolled out of view lie beyond the
+// list's bottom edge in its own coordinates.
+TEST(ListViewTest, OutsideTheVisibleRowsThereIsNoEntry)
+{
+    ListView list;
+    list.AddColumn("HTML File(s)");
+    list.resize(300, 120);
+    list.show();
+    for (int i = 1; i <= 30; ++i)
+        list.Add(QStringLiteral("entry %1").arg(i));
+    const QRect first = list.visualItemRect(list.topLevelItem(0));
+    EXPECT_EQ(list.HitTest(first.center()), 1);
+    const QPoint belowTheList(first.center().x(), list.viewport()->height() + 3 * first.height());
+    EXPECT_EQ(list.HitTest(belowTheList), 0);
+    QSignalSpy moves(&list, &ListView::moved);
+    QTest::mouseMove(list.viewport(), belowTheList);
+    QMouseEvent move(QEvent::MouseMove, belowTheList, list.viewport()->mapToGlobal(belowTheList), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &move);
+    ASSERT_FALSE(moves.isEmpty());
+    EXPECT_EQ(moves.last()[0].toLongLong(), 0);
+}
+
+TEST(ListViewTest, OnlyTheLeftButtonsDoubleClickCounts)
+{
+    ListView list;
+    list.AddColumn("HTML File(s)");
+    list.resize(300, 200);
+    list.show();
+    list.Add("a");
+    QSignalSpy doubleClicks(&list, &ListView::doubleClicked);
+    const QPoint entry = list.visualItemRect(list.topLevelItem(0)).center();
+    QTest::mouseDClick(list.viewport(), Qt::RightButton, {}, entry);
+    EXPECT_EQ(doubleClicks.count(), 0);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, entry);
+    EXPECT_EQ(doubleClicks.count(), 1);
+}
+
+} // namespace
