@@ -37,9 +37,12 @@ public:
             m_settings->remove(stored);
         m_settings->setValue(key, value);
         m_settings->sync();
-        if (m_settings->status() != QSettings::NoError)
-            throw RuntimeFailure(QStringLiteral("The setting %1 could not be written to %2")
-                                     .arg(key, m_settings->fileName()));
+        if (m_settings->status() != QSettings::NoError) {
+            // The settings library keeps the first error for the life of the object: the next
+            // write starts with a new one, so that it is judged on its own.
+            m_settings.reset();
+            throw RuntimeFailure(QStringLiteral("The setting %1 could not be written to %2").arg(key, m_fileName));
+        }
     }
 
     // Asked before every read and write: the file is opened without waiting and its type seen,

@@ -1,6 +1,7 @@
 #include "platform/settings_store.h"
 #include "platform/failure.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -45,6 +46,22 @@ TEST(SettingsStoreTest, FailedWriteIsAFailureNotACrash)
 {
     auto store = makeIniSettingsStore("/proc/tabulon-cannot-write/s.ini");
     EXPECT_THROW(store->SaveSetting("Option1", "True"), std::runtime_error);
+}
+
+// One failed write does not make every later write look failed.
+TEST(SettingsStoreTest, AWriteAfterAFailedOneIsJudgedOnItsOwn)
+{
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath("Corvanne");
+    QFile file(blocker); // a file where the settings folder should be: nothing can be written
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    auto store = makeIniSettingsStore(blocker + "/Corvanne.ini");
+    EXPECT_THROW(store->SaveSetting("Option1", "True"), RuntimeFailure);
+    ASSERT_TRUE(QFile::remove(blocker));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Corvanne"));
+    EXPECT_NO_THROW(store->SaveSetting("Option1", "False"));
+    EXPECT_EQ(store->GetSetting("Option1", ""), "False");
 }
 
 TEST(SettingsStoreTest, BooleansReadFromWordsAndNumbers)
