@@ -1,5 +1,7 @@
 #include "folders/list_matching_files.h"
 
+#include "folders/folder_walk.h"
+
 #include "platform/file_system.h"
 #include "platform/guarded_procedure.h"
 
@@ -83,9 +85,10 @@ QStringList ListMatchingFiles(const QString &folder, const QString &pattern, pla
         // that cannot be opened.
         if (entry.isFolder || !entry.nameIsText || !matchesPattern(entry.name, pattern))
             continue;
-        // A regular file the listing has just shown exists; links and the like are looked up.
+        // Regular files only (links to them included): a pipe, socket or device would only fail
+        // at import, and a name with control characters is left out as unsafe folder names are.
         // The caller tests every path again before adding it.
-        if (entry.isFile || fileSystem.fileExists(d + entry.name))
+        if (entry.isFile && !HasUnsafeNameChars(entry.rawName))
             kept << entry.name;
     }
     return kept;

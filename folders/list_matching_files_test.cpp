@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace folders;
 
 TEST(ListMatchingFilesTest, PatternsMatchAsWildcardsIgnoringCase)
@@ -33,3 +35,23 @@ TEST(ListMatchingFilesTest, ListsOpenableMatchingFilesOfOneFolderSorted)
     EXPECT_EQ(ListMatchingFiles(dir.path() + "/", "*.*").size(), 5);
     EXPECT_TRUE(ListMatchingFiles(dir.filePath("missing"), "*.*").isEmpty());
 }
+
+namespace {
+
+// Only regular files (or links to them) with safe names are listed.
+TEST(ListMatchingFilesTest, PipesDevicesAndUnsafeNamesAreLeftOut)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"ok.htm", "link-target.txt"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::mkfifo(dir.filePath("pipe.htm").toUtf8().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/null", dir.filePath("device.htm")));
+    ASSERT_TRUE(QFile::link(dir.filePath("link-target.txt"), dir.filePath("linked.htm")));
+    QFile control(dir.filePath(QString::fromUtf8("bell\x07.htm")));
+    ASSERT_TRUE(control.open(QIODevice::WriteOnly));
+    EXPECT_EQ(ListMatchingFiles(dir.path(), "*.htm"), (QStringList{"linked.htm", "ok.htm"}));
+}
+
+} // namespace
