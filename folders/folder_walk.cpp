@@ -3,6 +3,7 @@
 #include "platform/guarded_procedure.h"
 
 #include <QDir>
+#include <QSet>
 
 #include <cerrno>
 #include <set>
@@ -75,21 +76,29 @@ private:
                 entries.removeOne(entry);
                 return;
             }
+            // A folder met before (through a link, say) is neither added again nor walked again,
+            // so link loops end at once and no file is listed twice. The folders themselves are
+            // met before the links beside them: a link never hides the real folder's path.
+            QSet<QString> kept; // the names of the sub-folders not met before
+            for (const bool links : {false, true}) {
+                for (const platform::DirectoryEntry &sub : listing.entries) {
+                    if (!sub.isFolder || sub.isLink != links)
+                        continue;
+                    m_c.loop.yieldToEvents();
+                    if (sub.rawName.size() >= kMaxPathBytes || HasUnsafeNameChars(sub.rawName))
+                        continue;
+                    if (sub.name == QLatin1String(".") || sub.name == QLatin1String(".."))
+                        continue;
+                    const QString path = entry + sub.name + QDir::separator();
+                    const auto identity = m_c.fileSystem.identity(path);
+                    if (!identity || m_met.insert(*identity).second)
+                        kept.insert(sub.name);
+                }
+            }
+            // In the listing's order.
             for (const platform::DirectoryEntry &sub : listing.entries) {
-                if (!sub.isFolder)
-                    continue;
-                m_c.loop.yieldToEvents();
-                if (sub.rawName.size() >= kMaxPathBytes || HasUnsafeNameChars(sub.rawName))
-                    continue;
-                if (sub.name == QLatin1String(".") || sub.name == QLatin1String(".."))
-                    continue;
-                const QString path = entry + sub.name + QDir::separator();
-                // A folder met before (through a link, say) is neither added again nor walked
-                // again, so link loops end at once and no file is listed twice.
-                const auto identity = m_c.fileSystem.identity(path);
-                if (identity && !m_met.insert(*identity).second)
-                    continue;
-                found.append(path);
+                if (sub.isFolder && kept.contains(sub.name))
+                    found.append(entry + sub.name + QDir::separator());
             }
         } catch (const platform::Abandoned &) {
             throw;

@@ -132,3 +132,16 @@ TEST_F(FolderWalkTest, FolderThatCannotBeLookedUpIsReported)
 }
 
 } // namespace
+
+namespace {
+
+// A folder reached both directly and through a link beside it is walked under its own path,
+// whichever name sorts first.
+TEST_F(FolderWalkTest, TheRealFolderWinsOverALinkToIt)
+{
+    mk("A/zeta");
+    ASSERT_EQ(::symlink(root.filePath("A/zeta").toUtf8().constData(), root.filePath("A/alpha").toUtf8().constData()), 0);
+    EXPECT_EQ(relative(walk()), (QStringList{"/", "/A/", "/A/zeta/"}));
+}
+
+} // namespace

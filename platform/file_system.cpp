@@ -1,5 +1,6 @@
 #include "platform/file_system.h"
 
+#include "platform/natural_order.h"
 #include "platform/posix_files.h"
 
 #include <QCoreApplication>
@@ -78,6 +79,7 @@ public:
             DirectoryEntry e;
             e.rawName = raw;
             e.name = decodeName(decoder, raw, e.nameIsText);
+            e.isLink = entry->d_type == DT_LNK;
             // The listing tells most kinds itself; links and unknown kinds are looked up.
             if (entry->d_type == DT_DIR || entry->d_type == DT_REG) {
                 e.isFolder = entry->d_type == DT_DIR;
@@ -95,8 +97,9 @@ public:
         if (errno != 0)
             setProblem(listing, errno);
         ::closedir(dir);
-        std::sort(listing.entries.begin(), listing.entries.end(),
-                  [](const DirectoryEntry &a, const DirectoryEntry &b) { return a.rawName < b.rawName; });
+        std::sort(listing.entries.begin(), listing.entries.end(), [](const DirectoryEntry &a, const DirectoryEntry &b) {
+            return naturalLess(a.name, a.rawName, b.name, b.rawName);
+        });
         return listing;
     }
 

@@ -44,6 +44,7 @@ struct DirectoryEntry
     bool nameIsText = true; // false when the bytes are not valid UTF-8
     bool isFolder = false;  // a folder, or a link to one
     bool isFile = false;    // a regular file, or a link to one
+    bool isLink = false;    // a symbolic link
 };
 
 // Why a folder could not be listed (completely).
@@ -58,7 +59,7 @@ struct DirectoryListing
 {
     ListingProblem problem = ListingProblem::None;
     QString problemText; // the system's words for the problem
-    std::vector<DirectoryEntry> entries; // sorted by name, "." and ".." left out
+    std::vector<DirectoryEntry> entries; // in the file manager's order (natural_order.h), "." and ".." left out
 };
 
 // A regular file opened for reading.

@@ -84,3 +84,17 @@ TEST(FileSystemTest, WrittenBytesReadBackAndRenameReplaces)
     EXPECT_EQ(realFileSystem().canonicalPath(dir.path() + "/./out.bin"), QDir(dir.path()).canonicalPath() + "/out.bin");
     EXPECT_TRUE(realFileSystem().canonicalPath(dir.filePath("none")).isEmpty());
 }
+
+// Listings come in the order a file manager shows: letter case ignored, numbers by value.
+TEST(FileSystemTest, ListingsComeInTheFileManagersOrder)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"month10", "B", "a_first", "month2", "File10", "file2", "report-007", "report-7b", "Z"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QStringList names;
+    for (const DirectoryEntry &entry : realFileSystem().listDirectory(dir.path()).entries)
+        names << entry.name;
+    EXPECT_EQ(names, (QStringList{"a_first", "B", "file2", "File10", "month2", "month10", "report-007", "report-7b", "Z"}));
+}
