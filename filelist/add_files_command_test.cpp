@@ -1,4 +1,5 @@
 #include "filelist/add_files_command.h"
+#include "platform/qt_dialogs.h"
 #include "testing/fakes.h"
 #include "testing/vector_file_list.h"
 
@@ -24,6 +25,11 @@ TEST(AddFilesCommandTest, ChosenFilesAreAppendedInTheDialogsOrder)
         {"three files", QString("/data") + nul + "a.htm" + nul + "b.htm" + nul + "c.txt",
          {"/data/a.htm", "/data/b.htm", "/data/c.txt"}},
         {"root folder", QString("/") + nul + "a.htm" + nul + "b.htm", {"/a.htm", "/b.htm"}},
+        // What the desktop dialog gives for files of one folder, and for files typed from two.
+        {"dialog, one folder", platform::QtDialogs::fileNameOf({"/data/x/a.htm", "/data/x/b.htm"}),
+         {"/data/x/a.htm", "/data/x/b.htm"}},
+        {"dialog, two folders", platform::QtDialogs::fileNameOf({"/data/x/a.htm", "/data/y/b.htm"}),
+         {"/data/x/a.htm", "/data/y/b.htm"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

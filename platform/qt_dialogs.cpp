@@ -1,5 +1,7 @@
 #include "platform/qt_dialogs.h"
 
+#include <algorithm>
+
 #include "platform/application_title.h"
 
 #include <QDir>
@@ -64,10 +66,14 @@ QString QtDialogs::fileNameOf(const QStringList &paths)
         return {};
     if (paths.size() == 1)
         return paths.front();
-    QString folder = QFileInfo(paths.front()).absolutePath();
-    QString result = folder;
+    // The chosen files as their folder, then each name in it; files typed from several folders
+    // are named from the top of the file system, so that each keeps its own folder.
+    const QString folder = QFileInfo(paths.front()).absolutePath();
+    const bool oneFolder = std::all_of(paths.begin(), paths.end(),
+                                       [&](const QString &path) { return QFileInfo(path).absolutePath() == folder; });
+    QString result = oneFolder ? folder : QStringLiteral("/");
     for (const QString &path : paths)
-        result += QChar(0) + QFileInfo(path).fileName();
+        result += QChar(0) + (oneFolder ? QFileInfo(path).fileName() : QFileInfo(path).absoluteFilePath().mid(1));
     return result;
 }
 
