@@ -17,6 +17,8 @@
 #include "platform/mouse_pointer.h"
 
 #include <QApplication>
+#include <QRadioButton>
+#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -137,8 +139,10 @@ void Form1::buildControls()
     for (const auto &[widget, name] : names)
         widget->setObjectName(QLatin1String(name));
 
-    for (QPushButton *button : {PushButton1, PushButton2, PushButton3, PushButton4, PushButton5, PushButton6, PushButton7})
+    for (QPushButton *button : {PushButton1, PushButton2, PushButton3, PushButton4, PushButton5, PushButton6, PushButton7}) {
         button->setFont(arialBold(11.25));
+        button->setAutoDefault(true); // Enter presses the focused button, as Space does
+    }
     for (QWidget *w : std::initializer_list<QWidget *>{Frame1, Frame2, Option1, Option2, Option3, Option4})
         setWhiteBackground(w);
     Option4->setChecked(true);
@@ -148,6 +152,15 @@ void Form1::buildControls()
     m_placementGroup.addButton(Option3);
     m_directionGroup.addButton(Option1);
     m_directionGroup.addButton(Option2);
+    // Tab enters each group at its selected option; the arrow keys move within the group.
+    for (QButtonGroup *group : {&m_placementGroup, &m_directionGroup}) {
+        const auto tabToChecked = [group] {
+            for (QAbstractButton *button : group->buttons())
+                button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+        };
+        connect(group, &QButtonGroup::buttonToggled, this, tabToChecked);
+        tabToChecked();
+    }
 
     // Tab order as designed: the list, the options, then the buttons.
     const QWidget *order[] = {ListView1, Option3, Option4, Option2, Option1, PushButton3, PushButton5,
@@ -398,6 +411,25 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
         if (!under || under == widget) {
             const bool overButton = qobject_cast<QPushButton *>(watched) != nullptr;
             setMousePointer(overButton ? platform::PointerCustom : platform::PointerDefault);
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        // Each group holds two options: an arrow key selects the other one, as a desktop's option
+        // group does, though only the selected option takes the focus from Tab.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *option = qobject_cast<QRadioButton *>(watched);
+        if (option && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right)) {
+            for (QButtonGroup *group : {&m_placementGroup, &m_directionGroup}) {
+                if (!group->buttons().contains(option))
+                    continue;
+                for (QAbstractButton *other : group->buttons()) {
+                    if (other != option && other->isEnabled()) {
+                        other->click();
+                        other->setFocus(Qt::OtherFocusReason);
+                        return true;
+                    }
+                }
+            }
         }
     }
     return QWidget::eventFilter(watched, event);

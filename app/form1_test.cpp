@@ -113,6 +113,37 @@ TEST_F(Form1Test, ProgressShowsFileNamesAsTheyAre)
     EXPECT_EQ(f.ProgressBar1->text(), "Processing: sales%paris %v %m.htm");
 }
 
+// From the keyboard: Tab enters each option group at its selected option (Space there would
+// change nothing), and Enter presses the focused button.
+TEST_F(Form1Test, TabReachesTheSelectedOptionsAndEnterPressesButtons)
+{
+    Form1 &f = form();
+    ASSERT_TRUE(f.Form_Load());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.ListView1->setFocus();
+    QStringList reached;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(reached, (QStringList{"Option4", "Option1", "PushButton3"}));
+    QTest::keyClick(f.Option4, Qt::Key_Down); // the arrow keys still reach the other option
+    EXPECT_TRUE(f.Option3->isChecked());
+    f.Option4->click();
+    f.Option2->click(); // the other direction chosen: Tab now lands on it
+    f.ListView1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f.Option2);
+
+    f.ListView1->Add(program.filePath("a.htm"));
+    f.PushButton6->setFocus();
+    QTest::keyClick(f.PushButton6, Qt::Key_Return);
+    EXPECT_EQ(f.ListView1->Count(), 0);
+}
+
 TEST_F(Form1Test, FirstStartRestoresDefaultsRecordsSamplesAndShowsTheColumn)
 {
     testing_fakes::writeFile(program.path(), "Samples/a.htm", "");
