@@ -26,7 +26,7 @@ MessageAnswer QtDialogs::messageBox(const QString &text, MessageButtons buttons,
     QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
                     title.isEmpty() ? applicationTitle() : title, forDisplay(text),
                     buttons == MessageButtons::YesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
-                    m_owner.data());
+                    visibleOwner());
     box.setTextFormat(Qt::PlainText);
     const int answer = box.exec();
     if (buttons == MessageButtons::Ok)
@@ -79,7 +79,7 @@ QString QtDialogs::fileNameOf(const QStringList &paths)
 
 QString QtDialogs::openFileDialog(const QString &title, const QString &filter)
 {
-    QFileDialog dialog(m_owner.data(), title);
+    QFileDialog dialog(visibleOwner(), title);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters(nameFilters(filter));
@@ -104,15 +104,31 @@ QString QtDialogs::inputBox(const QString &prompt, const QString &defaultText)
     return ok ? answer : QString();
 }
 
-QString QtDialogs::browseForFolder(const QString &instruction, const QString &startFolder)
+QWidget *QtDialogs::visibleOwner() const
 {
-    QFileDialog dialog(m_owner.data(), instruction);
+    // A window not shown yet (during start-up) would place the box at the screen's corner;
+    // without an owner it is centred on the screen.
+    return m_owner && m_owner->isVisible() ? m_owner.data() : nullptr;
+}
+
+void QtDialogs::prepareFolderDialog(QFileDialog &dialog, const QString &instruction, const QString &startFolder)
+{
+    dialog.setWindowTitle(instruction);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setLabelText(QFileDialog::LookIn, instruction);
-    if (!startFolder.isEmpty() && QFileInfo(startFolder).isDir())
-        dialog.setDirectory(startFolder);
+    // The walk takes hidden folders too, so the picker shows them.
+    dialog.setFilter(dialog.filter() | QDir::Hidden);
+    // With no start folder, or one that is gone, the picker opens in the home folder, not
+    // wherever the program was started from.
+    dialog.setDirectory(!startFolder.isEmpty() && QFileInfo(startFolder).isDir() ? startFolder : QDir::homePath());
+}
+
+QString QtDialogs::browseForFolder(const QString &instruction, const QString &startFolder)
+{
+    QFileDialog dialog(visibleOwner());
+    prepareFolderDialog(dialog, instruction, startFolder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     const QString chosen = QDir::cleanPath(dialog.selectedFiles().front());

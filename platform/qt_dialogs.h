@@ -3,6 +3,7 @@
 
 #include "platform/dialogs.h"
 
+#include <QFileDialog>
 #include <QPointer>
 #include <QWidget>
 
@@ -24,11 +25,19 @@ public:
     // words; and the patterns of one such filter.
     static QStringList nameFilters(const QString &filter);
     static QStringList patternsOf(const QString &filter);
-    // What the open-file dialog returns for `paths`, all in one folder.
+    // What the open-file dialog returns for `paths`: their folder and their names, or, for files
+    // of several folders, "/" and their paths from there.
     static QString fileNameOf(const QStringList &paths);
 
     // Message texts carry the line breaks of their origin (CR LF, or CR alone); a label shows LF.
     static QString forDisplay(QString text);
+
+    // The folder picker as browseForFolder shows it.
+    static void prepareFolderDialog(QFileDialog &dialog, const QString &instruction, const QString &startFolder);
+
+    // The parent a dialog gets: the owner once it shows, else none, which centres the dialog on
+    // the screen (during start-up the owner is not shown yet).
+    QWidget *visibleOwner() const;
 
 private:
     QPointer<QWidget> m_owner;
