@@ -5,6 +5,7 @@
 #include "import/import_host.h"
 #include "platform/guarded_procedure.h"
 
+#include <functional>
 #include <vector>
 
 namespace testing_fakes {
@@ -12,21 +13,36 @@ namespace testing_fakes {
 class FakeHost : public import::ImportHost
 {
 public:
-    long listCount() override { return long(list.size()); }
+    long listCount() override
+    {
+        if (listCountFailures > 0 && listCountFailures--)
+            throw platform::RuntimeFailure("List unreadable");
+        return long(list.size());
+    }
     QString listText(long position) override
     {
         if (position < 1 || position > long(list.size()))
             throw platform::RuntimeFailure("Index out of bounds");
         return list[size_t(position - 1)];
     }
-    bool option4() override { return oneSheet; }
+    bool option4() override
+    {
+        if (option4Fails)
+            throw platform::RuntimeFailure("Option4 unreadable");
+        return oneSheet;
+    }
     bool option1() override
     {
         if (option1Fails)
             throw platform::RuntimeFailure("Option1 unreadable");
         return topToBottom;
     }
-    void setMousePointer(int pointer) override { pointers.push_back(pointer); }
+    void setMousePointer(int pointer) override
+    {
+        pointers.push_back(pointer);
+        if (onPointer)
+            onPointer();
+    }
     void setProgressValue(double value) override { progress.push_back(value); }
     void setProgressText(const QString &text) override { progressTexts.push_back(text); }
     void yieldToEvents() override { ++yields; }
@@ -35,7 +51,10 @@ public:
     bool oneSheet = true;
     bool topToBottom = true;
     bool option1Fails = false;
+    bool option4Fails = false;
+    int listCountFailures = 0; // the next calls of listCount that fail
     std::vector<int> pointers;
+    std::function<void()> onPointer; // called after each pointer change
     std::vector<double> progress;
     std::vector<QString> progressTexts;
     int yields = 0;
