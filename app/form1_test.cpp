@@ -144,6 +144,41 @@ TEST_F(Form1Test, TabReachesTheSelectedOptionsAndEnterPressesButtons)
     EXPECT_EQ(f.ListView1->Count(), 0);
 }
 
+// The list as the window wires it: pressing an entry and dragging it over another swaps the two,
+// a drag that leaves the list swaps nothing, and a left double-click removes the entry.
+TEST_F(Form1Test, TheListIsReorderedByDraggingAndTrimmedByDoubleClicks)
+{
+    Form1 &f = form();
+    ASSERT_TRUE(f.Form_Load());
+    f.show();
+    for (const char *name : {"a.htm", "b.htm", "c.htm"})
+        f.ListView1->Add(program.filePath(name));
+    const auto at = [&](int row) { return f.ListView1->visualItemRect(f.ListView1->topLevelItem(row)).center(); };
+    const auto texts = [&] {
+        QStringList names;
+        for (long i = 1; i <= f.ListView1->Count(); ++i)
+            names << QFileInfo(f.ListView1->Text(i)).fileName();
+        return names;
+    };
+    const auto moveHeld = [&](QPoint to) {
+        QMouseEvent move(QEvent::MouseMove, to, f.ListView1->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(f.ListView1->viewport(), &move);
+    };
+    QTest::mousePress(f.ListView1->viewport(), Qt::LeftButton, {}, at(0));
+    moveHeld(at(2));
+    QTest::mouseRelease(f.ListView1->viewport(), Qt::LeftButton, {}, at(2));
+    EXPECT_EQ(texts(), (QStringList{"c.htm", "b.htm", "a.htm"}));
+
+    QTest::mousePress(f.ListView1->viewport(), Qt::LeftButton, {}, at(1));
+    moveHeld(QPoint(at(1).x(), f.ListView1->viewport()->height() + 200)); // below the list
+    QTest::mouseRelease(f.ListView1->viewport(), Qt::LeftButton, {}, at(1));
+    EXPECT_EQ(texts(), (QStringList{"c.htm", "b.htm", "a.htm"}));
+
+    QTest::mouseDClick(f.ListView1->viewport(), Qt::LeftButton, {}, at(1));
+    EXPECT_EQ(texts(), (QStringList{"c.htm", "a.htm"}));
+}
+
 TEST_F(Form1Test, FirstStartRestoresDefaultsRecordsSamplesAndShowsTheColumn)
 {
     testing_fakes::writeFile(program.path(), "Samples/a.htm", "");

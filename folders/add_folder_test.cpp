@@ -69,9 +69,14 @@ TEST_F(AddFolderTest, AddsMatchingFilesOfTheTreeAndRemembersTheAnswers)
     EXPECT_EQ(pointers, (std::vector<int>{11, 0}));
     EXPECT_TRUE(reporter.reports.empty());
 
-    dialogs.inputResult = "";
+    // The second click offers both last answers again: the extension and the folder.
+    dialogs.folderResult = "";
     PushButton4_Click(context());
-    EXPECT_EQ(dialogs.asked[2].argument, "htm"); // the last answer is offered again
+    ASSERT_EQ(dialogs.asked.size(), 4u);
+    EXPECT_EQ(dialogs.asked[2].argument, "htm");
+    EXPECT_EQ(dialogs.asked[3].text, "Please select folder:");
+    EXPECT_EQ(dialogs.asked[3].argument, root.path());
+    EXPECT_EQ(list.texts.size(), 3u); // cancelled: nothing added
 }
 
 TEST_F(AddFolderTest, StarTakesEveryFileButTildeNamesAndHiddenArchiveFiles)

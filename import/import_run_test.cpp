@@ -249,6 +249,8 @@ TEST_F(ImportRunTest, FileThatCannotBeOpenedIsReportedAndTheRunGoesOn)
         ASSERT_TRUE(book);
         EXPECT_EQ(book->sheet(0)->cell(0, 0), Cell::ofText("good r1c1"));
         EXPECT_EQ(dialogs.texts(), std::vector<QString>{"Done."});
+        ASSERT_FALSE(host.pointers.empty());
+        EXPECT_EQ(host.pointers.back(), 0); // the hourglass goes after the reported failures
     }
 }
 
