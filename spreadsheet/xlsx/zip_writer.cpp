@@ -226,11 +226,12 @@ void ZipWriter::writeCentralDirectory()
 {
     const std::uint64_t start = m_offset;
     for (const Entry &entry : m_entries) {
+        // A part whose local header has a Zip64 field has one here too, with both sizes: readers
+        // refuse a package whose two headers disagree.
+        const bool sizes64 = entry.zip64Header || entry.size >= kMax32 || entry.compressedSize >= kMax32;
         Bytes extra;
-        if (entry.size >= kMax32)
-            extra.u64(entry.size);
-        if (entry.compressedSize >= kMax32)
-            extra.u64(entry.compressedSize);
+        if (sizes64)
+            extra.u64(entry.size).u64(entry.compressedSize);
         if (entry.headerOffset >= kMax32)
             extra.u64(entry.headerOffset);
         const bool zip64 = !extra.bytes().empty();
@@ -243,8 +244,8 @@ void ZipWriter::writeCentralDirectory()
             .u16(m_dosTime)
             .u16(m_dosDate)
             .u32(entry.crc)
-            .u32(clamp32(entry.compressedSize))
-            .u32(clamp32(entry.size))
+            .u32(sizes64 ? kMax32 : std::uint32_t(entry.compressedSize))
+            .u32(sizes64 ? kMax32 : std::uint32_t(entry.size))
             .u16(std::uint16_t(entry.name.size()))
             .u16(zip64 ? std::uint16_t(4 + extra.bytes().size()) : 0)
             .u16(0)  // comment

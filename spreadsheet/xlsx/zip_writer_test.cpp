@@ -1,6 +1,7 @@
 // Zip files as written for .xlsx packages, unpacked by an independent reader (Python's zipfile).
 #include "spreadsheet/xlsx/xlsx_saver.h"
 #include "spreadsheet/xlsx/zip_writer.h"
+#include "testing/temp_files.h"
 #include "testing/xlsx_reader.h"
 
 #include <QFileInfo>
@@ -60,6 +61,20 @@ TEST(ZipWriterTest, PartThatMayPass4GiBGetsZip64HeaderReadersAccept)
     }
     EXPECT_EQ(testing_fakes::readXlsxPart(path, "huge.xml"), "<sheetData/>");
     EXPECT_EQ(testing_fakes::readXlsxPart(path, "after.xml"), "<b/>");
+    // The local header and the central directory agree: both carry a Zip64 field for the part
+    // that might have passed 4 GiB, neither for the other.
+    const QByteArray bytes = testing_fakes::readFile(path);
+    const auto extraLength = [&](const char *signature, qsizetype nameAt, qsizetype extraAt, const QByteArray &name) {
+        for (qsizetype at = bytes.indexOf(signature); at >= 0; at = bytes.indexOf(signature, at + 1)) {
+            if (bytes.mid(at + nameAt, name.size()) == name)
+                return int(quint8(bytes[at + extraAt])) | int(quint8(bytes[at + extraAt + 1])) << 8;
+        }
+        return -1;
+    };
+    EXPECT_EQ(extraLength("PK\x03\x04", 30, 28, "huge.xml"), 20);
+    EXPECT_EQ(extraLength("PK\x01\x02", 46, 30, "huge.xml"), 20);
+    EXPECT_EQ(extraLength("PK\x03\x04", 30, 28, "after.xml"), 0);
+    EXPECT_EQ(extraLength("PK\x01\x02", 46, 30, "after.xml"), 0);
 }
 
 TEST(ZipWriterTest, FullDiskIsAFailureNamingTheCause)
