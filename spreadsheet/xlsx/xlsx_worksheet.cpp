@@ -1,6 +1,7 @@
 #include "spreadsheet/xlsx/xlsx_worksheet.h"
 
 #include "spreadsheet/model/references.h"
+#include "spreadsheet/xlsx/link_target.h"
 #include "spreadsheet/xlsx/xlsx_shared_strings.h"
 #include "spreadsheet/xlsx/xlsx_styles.h"
 #include "spreadsheet/xlsx/xml_text.h"
@@ -41,22 +42,6 @@ void appendArea(std::string &out, const CellRect &area)
         out.push_back(':');
         appendReference(out, area.bottom, area.right);
     }
-}
-
-// A link target made safe for a relationship: characters a URI cannot hold are %-escaped.
-QString uriOf(const QString &target)
-{
-    static constexpr std::u16string_view kEscaped = u" \"<>\\^`{|}";
-    QString uri;
-    uri.reserve(target.size());
-    for (QChar c : target) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x7F || kEscaped.find(u) != kEscaped.npos)
-            uri += QStringLiteral("%%1").arg(unsigned(u), 2, 16, QLatin1Char('0')).toUpper();
-        else
-            uri += c;
-    }
-    return uri;
 }
 
 // A link as the sheet keeps it: where it goes outside the workbook (a relationship) and the
@@ -114,12 +99,21 @@ private:
                 link.location = target.mid(hash + 1);
             if (outside.isEmpty() && link.location.isEmpty())
                 continue; // "#" alone points nowhere
-            if (outside.size() > kMaxLinkLength) {
+            std::optional<QString> uri;
+            if (!outside.isEmpty()) {
+                uri = linkTargetUri(outside);
+                if (!uri) {
+                    problem(position, QStringLiteral("the link \"%1\" could not be kept (it is not a valid address)").arg(target));
+                    continue;
+                }
+            }
+            // What is written is measured: escaping lengthens an address.
+            if (uri && uri->size() > kMaxLinkLength) {
                 problem(position, QStringLiteral("the link \"%1\" could not be kept (it is longer than the 2,079 characters a link can hold)").arg(target));
                 continue;
             }
-            if (!outside.isEmpty()) {
-                m_part.outside.push_back(uriOf(outside));
+            if (uri) {
+                m_part.outside.push_back(*uri);
                 link.relationship = m_part.outside.size();
             }
             m_locationUnits += std::uint64_t(link.location.size());
