@@ -6,6 +6,7 @@
 #include "spreadsheet/xlsx/xml_text.h"
 #include "spreadsheet/xlsx/zip_writer.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -38,6 +39,8 @@ std::string contentTypes(int sheets)
            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
            "<Override PartName=\"/docProps/app.xml\" "
            "ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>"
+           "<Override PartName=\"/docProps/core.xml\" "
+           "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
            "</Types>";
     return xml;
 }
@@ -52,7 +55,21 @@ std::string packageRelationships()
 {
     return std::string(kXmlHead) + "<Relationships xmlns=\"" + kRelationships + "\">" +
            relationship("rId1", "officeDocument", "xl/workbook.xml") +
-           relationship("rId2", "extended-properties", "docProps/app.xml") + "</Relationships>";
+           relationship("rId2", "extended-properties", "docProps/app.xml") +
+           "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
+           "core-properties\" Target=\"docProps/core.xml\"/></Relationships>";
+}
+
+// Who made the workbook and when: the program, now (UTC).
+std::string coreProperties()
+{
+    const std::string now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+    return std::string(kXmlHead) +
+           "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><dc:creator>Tabulon</dc:creator>"
+           "<dcterms:created xsi:type=\"dcterms:W3CDTF\">" + now + "</dcterms:created>"
+           "<dcterms:modified xsi:type=\"dcterms:W3CDTF\">" + now + "</dcterms:modified></cp:coreProperties>";
 }
 
 std::string applicationProperties()
@@ -112,6 +129,7 @@ QStringList writePackage(const WorkbookModel &workbook, ZipWriter &zip)
     zip.addPart("[Content_Types].xml", contentTypes(sheets));
     zip.addPart("_rels/.rels", packageRelationships());
     zip.addPart("docProps/app.xml", applicationProperties());
+    zip.addPart("docProps/core.xml", coreProperties());
     zip.addPart("xl/workbook.xml", workbookXml(workbook));
     zip.addPart("xl/_rels/workbook.xml.rels", workbookRelationships(sheets));
 

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -358,6 +360,25 @@ TEST(XlsxSaverTest, ReplacingKeepsThePermissionsAndLongNamesStillSave)
     saveXlsx(book, longName);
     EXPECT_TRUE(QFile::exists(longName));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).size(), 2);
+}
+
+// Readers show who made a workbook and when from its core properties.
+TEST(XlsxSaverTest, CorePropertiesNameTheProgramAndTheTime)
+{
+    WorkbookModel book("Book1");
+    book.insertSheet(0, "S");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("core.xlsx");
+    saveXlsx(book, path);
+    const QString core = testing_fakes::readXlsxPart(path, "docProps/core.xml");
+    EXPECT_TRUE(core.contains("<dc:creator>Tabulon</dc:creator>"));
+    const QRegularExpression created("<dcterms:created xsi:type=\"dcterms:W3CDTF\">(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ)<");
+    const auto match = created.match(core);
+    ASSERT_TRUE(match.hasMatch()) << core.toStdString();
+    const QDateTime when = QDateTime::fromString(match.captured(1), Qt::ISODate);
+    EXPECT_LE(std::abs(when.secsTo(QDateTime::currentDateTimeUtc())), 3600);
+    EXPECT_TRUE(testing_fakes::readXlsxPart(path, "_rels/.rels").contains("docProps/core.xml"));
+    EXPECT_TRUE(testing_fakes::readXlsxPart(path, "[Content_Types].xml").contains("/docProps/core.xml"));
 }
 
 } // namespace
