@@ -76,7 +76,9 @@ QString UniqueSheetName(const QString &wanted, const platform::WorkbookHandle &w
     QString name = wanted;
     for (const char *removed : {"[", "]", "/", "\\", "?", ":", "*"})
         name.remove(QLatin1String(removed));
-    name = name.left(28);
+    // 28 characters, never half of one: a name cut inside a character pair would be written
+    // as another name.
+    name = name.left(name.size() > 28 && name[27].isHighSurrogate() ? 27 : 28);
     while (SheetNameExists(workbook, name)) {
         if (SheetNameCounter == 255)
             throw platform::RuntimeFailure(QStringLiteral("Overflow"));

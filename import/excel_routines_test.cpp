@@ -46,6 +46,8 @@ TEST_F(ExcelRoutinesTest, UniqueSheetNameFollowsTheRunCounter)
         {"Data and Data1 taken give Data12", {"Data", "Data1"}, {"Data"}, {"Data12"}},
         {"counter shared by names", {"Report", "Summary"}, {"Report", "Summary"}, {"Report1", "Summary2"}},
         {"cut to 28 characters", {"Sheet1"}, {QString(40, u'a')}, {QString(28, u'a')}},
+        {"never inside a character pair", {"Sheet1"}, {QString(27, u'a') + QString::fromUtf8("\xF0\x9F\x98\x80" "b")},
+         {QString(27, u'a')}},
         {"forbidden characters removed", {"Sheet1"}, {"a[b]c/d\\e?f:g*h"}, {"abcdefgh"}},
         {"only forbidden characters", {"Sheet1"}, {"[]/\\?:*"}, {""}},
         {"letter case differs: not taken", {"data"}, {"Data"}, {"Data"}},

@@ -1,5 +1,9 @@
 #include "spreadsheet/model/sheet_names.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace spreadsheet {
 
 namespace {
@@ -14,7 +18,51 @@ bool isForbidden(QChar c)
     }
 }
 
+// The units of `name` that a workbook file cannot store: control characters, halves of a
+// character (a surrogate without its partner) and the noncharacters U+FFFE, U+FFFF and
+// U+FDD0 to U+FDEF. Written, they would all become U+FFFD, and two names could become one.
+std::vector<bool> unstorable(const QString &name)
+{
+    std::vector<bool> bad(size_t(name.size()), false);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t u = name[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < name.size() && QChar::isLowSurrogate(name[i + 1].unicode())) {
+            const char32_t c = QChar::surrogateToUcs4(u, name[i + 1].unicode());
+            bad[size_t(i)] = bad[size_t(i + 1)] = (c & 0xFFFE) == 0xFFFE;
+            ++i;
+            continue;
+        }
+        bad[size_t(i)] = u < 32 || QChar::isSurrogate(u) || u == 0xFFFE || u == 0xFFFF || (u >= 0xFDD0 && u <= 0xFDEF);
+    }
+    return bad;
+}
+
 } // namespace
+
+QString foldedSheetName(const QString &name)
+{
+    // Full case folding, as the strictest readers compare names: simple folding, then the
+    // letters that fold to two.
+    QString folded = name.toCaseFolded();
+    static const std::pair<char16_t, const char16_t *> expansions[] = {
+        {u'\u00DF', u"ss"}, {u'\uFB00', u"ff"}, {u'\uFB01', u"fi"}, {u'\uFB02', u"fl"},
+        {u'\uFB03', u"ffi"}, {u'\uFB04', u"ffl"}, {u'\uFB05', u"st"}, {u'\uFB06', u"st"},
+    };
+    for (const auto &[letter, expansion] : expansions)
+        folded.replace(QChar(letter), QString::fromUtf16(expansion));
+    return folded;
+}
+
+bool sameSheetName(const QString &a, const QString &b)
+{
+    const auto ascii = [](const QString &s) {
+        return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    // Nearly every name is ASCII: compared as it stands, without making folded copies.
+    if (ascii(a) && ascii(b))
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    return foldedSheetName(a) == foldedSheetName(b);
+}
 
 QString sheetNameProblem(const QString &name)
 {
@@ -23,6 +71,10 @@ QString sheetNameProblem(const QString &name)
     for (QChar c : name) {
         if (isForbidden(c))
             return QStringLiteral("a sheet name cannot contain any of the characters : \\ / ? * [ ]");
+    }
+    for (const bool bad : unstorable(name)) {
+        if (bad)
+            return QStringLiteral("a sheet name cannot contain characters a workbook cannot store");
     }
     if (name.startsWith(u'\'') || name.endsWith(u'\''))
         return QStringLiteral("a sheet name cannot begin or end with an apostrophe");
@@ -33,9 +85,10 @@ QString sheetNameFrom(const QString &wanted, const QString &fallback)
 {
     QString name;
     name.reserve(wanted.size());
-    for (QChar c : wanted) {
-        if (!isForbidden(c) && c.unicode() >= 32)
-            name.append(c);
+    const std::vector<bool> bad = unstorable(wanted);
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        if (!isForbidden(wanted[i]) && !bad[size_t(i)])
+            name.append(wanted[i]);
     }
     while (name.startsWith(u'\''))
         name.remove(0, 1);

@@ -1,5 +1,7 @@
 #include "spreadsheet/model/workbook_model.h"
 
+#include "spreadsheet/model/sheet_names.h"
+
 #include <atomic>
 
 namespace spreadsheet {
@@ -83,7 +85,7 @@ void WorkbookModel::activateVisible(int index)
 bool WorkbookModel::nameTaken(const QString &name, const SheetModel *except) const
 {
     for (const auto &s : m_sheets) {
-        if (s.get() != except && s->name().compare(name, Qt::CaseInsensitive) == 0)
+        if (s.get() != except && sameSheetName(s->name(), name))
             return true;
     }
     return false;
