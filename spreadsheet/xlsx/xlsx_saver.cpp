@@ -148,6 +148,7 @@ QStringList writePackage(const WorkbookModel &workbook, ZipWriter &zip)
     }
     strings.write(zip);
     zip.addPart("xl/styles.xml", styles.xml());
+    problems += styles.problems();
     zip.finish();
     return problems;
 }

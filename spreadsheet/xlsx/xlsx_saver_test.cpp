@@ -381,4 +381,34 @@ TEST(XlsxSaverTest, CorePropertiesNameTheProgramAndTheTime)
     EXPECT_TRUE(testing_fakes::readXlsxPart(path, "[Content_Types].xml").contains("/docProps/core.xml"));
 }
 
+// Formats a reader would refuse are left out and said once; past the most cell formats a
+// workbook holds, cells take the closest format, said once.
+TEST(XlsxSaverTest, InvalidNumberFormatsAndFormatsPastTheLimitAreReportedOnce)
+{
+    WorkbookModel book("Book1");
+    auto sheet = book.insertSheet(0, "S");
+    CellFormat invalid;
+    invalid.numberFormat = "[Blu]0";
+    sheet->setCell(0, 0, Cell::ofNumber(1, internFormat(invalid)));
+    sheet->setCell(1, 0, Cell::ofNumber(2, internFormat(invalid)));
+    for (int i = 0; i < 70001; ++i) {
+        CellFormat fill;
+        fill.fillColor = i;
+        sheet->setCell(2 + i, 1, Cell::ofNumber(i, internFormat(fill)));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("formats.xlsx");
+    const QStringList problems = saveXlsx(book, path);
+    EXPECT_EQ(problems.filter("[Blu]0").size(), 1);
+    EXPECT_TRUE(problems.contains("the number format \"[Blu]0\" was left out ([Blu] is no format code); its values show as "
+                                  "General"));
+    EXPECT_EQ(problems.filter("64,000").size(), 1);
+    const QString styles = testing_fakes::readXlsxPart(path, "xl/styles.xml");
+    EXPECT_FALSE(styles.contains("[Blu]"));
+    const QRegularExpression count("<cellXfs count=\"(\\d+)\"");
+    const auto match = count.match(styles);
+    ASSERT_TRUE(match.hasMatch());
+    EXPECT_EQ(match.captured(1).toInt(), 64000);
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "spreadsheet/xlsx/xlsx_styles.h"
 
+#include "spreadsheet/xlsx/number_format_check.h"
+
 #include "spreadsheet/xlsx/xml_text.h"
 
 #include <array>
@@ -111,13 +113,42 @@ std::uint32_t XlsxStyles::addCellFormat(CellFormat f, bool wrap)
     xf.fill = f.fillColor == kNoColor ? 0 : intern(m_fills, m_fillIndex, fillXml(f.fillColor));
     xf.align = f.align;
     xf.wrap = wrap || f.wrap;
+    if (m_cellFormats.size() >= kMaxCellFormats)
+        return closestCellFormat(xf);
     m_cellFormats.push_back(xf);
     return std::uint32_t(m_cellFormats.size() - 1);
+}
+
+// Past the most cell formats readers take, a cell takes the format nearest to its own: the same
+// number format above all (it decides how the value reads), then the font, the fill, the rest.
+std::uint32_t XlsxStyles::closestCellFormat(const Xf &wanted)
+{
+    if (!m_reportedFormatLimit) {
+        m_reportedFormatLimit = true;
+        m_problems << QStringLiteral("the workbook uses more than 64,000 cell formats, the most a workbook can hold; "
+                                     "the cells past them take the closest of those");
+    }
+    std::uint32_t best = 0;
+    int bestScore = -1;
+    for (std::uint32_t i = 0; i < m_cellFormats.size(); ++i) {
+        const Xf &xf = m_cellFormats[i];
+        const int score = (xf.numberFormat == wanted.numberFormat ? 8 : 0) + (xf.font == wanted.font ? 4 : 0)
+            + (xf.fill == wanted.fill ? 2 : 0) + (xf.align == wanted.align && xf.wrap == wanted.wrap ? 1 : 0);
+        if (score > bestScore) {
+            best = i;
+            bestScore = score;
+            if (score == 15)
+                break;
+        }
+    }
+    return best;
 }
 
 std::uint32_t XlsxStyles::numberFormatId(const QString &code)
 {
     if (code.isEmpty())
+        return 0;
+    if (m_invalidCodes.contains(code))
         return 0;
     for (const auto &[text, id] : kBuiltInFormats) {
         if (code == QStringView(text))
@@ -125,6 +156,13 @@ std::uint32_t XlsxStyles::numberFormatId(const QString &code)
     }
     if (auto it = m_numberFormats.constFind(code); it != m_numberFormats.cend())
         return *it;
+    // A code readers would refuse, or read a date into, is left out: the values keep General.
+    if (const QString problem = numberFormatProblem(code); !problem.isEmpty()) {
+        m_invalidCodes.insert(code);
+        m_problems << QStringLiteral("the number format \"%1\" was left out (%2); its values show as General")
+                          .arg(code, problem);
+        return 0;
+    }
     const auto id = std::uint32_t(kFirstCustomNumberFormat + m_customCodes.size());
     m_customCodes.push_back(code);
     m_numberFormats.insert(code, id);

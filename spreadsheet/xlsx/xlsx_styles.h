@@ -5,6 +5,8 @@
 #include "spreadsheet/model/cell_format.h"
 
 #include <QHash>
+#include <QSet>
+#include <QStringList>
 #include <QString>
 
 #include <cstdint>
@@ -27,6 +29,13 @@ public:
     // The whole styles part.
     std::string xml() const;
 
+    // What could not be kept as it was (invalid number formats, formats past the limit), each
+    // said once.
+    const QStringList &problems() const { return m_problems; }
+
+    // The most cell formats the strictest readers take.
+    static constexpr std::size_t kMaxCellFormats = 64000;
+
 private:
     struct Xf
     {
@@ -38,6 +47,7 @@ private:
     };
 
     std::uint32_t addCellFormat(CellFormat format, bool wrap);
+    std::uint32_t closestCellFormat(const Xf &wanted);
     std::uint32_t numberFormatId(const QString &code);
     static std::uint32_t intern(std::vector<std::string> &table, std::map<std::string, std::uint32_t> &index,
                                 std::string xml);
@@ -50,6 +60,9 @@ private:
     std::map<std::string, std::uint32_t> m_fillIndex;
     QHash<QString, std::uint32_t> m_numberFormats; // custom codes by text
     std::vector<QString> m_customCodes;            // ids 164, 165, ...
+    QSet<QString> m_invalidCodes;
+    QStringList m_problems;
+    bool m_reportedFormatLimit = false;
 };
 
 } // namespace spreadsheet
