@@ -1,6 +1,7 @@
 // Saved workbooks read back by an independent reader (openpyxl).
 #include "spreadsheet/xlsx/xlsx_saver.h"
 #include "testing/faulty_file_system.h"
+#include "testing/package_check.h"
 #include "testing/temp_files.h"
 #include "testing/xlsx_reader.h"
 
@@ -409,6 +410,21 @@ TEST(XlsxSaverTest, InvalidNumberFormatsAndFormatsPastTheLimitAreReportedOnce)
     const auto match = count.match(styles);
     ASSERT_TRUE(match.hasMatch());
     EXPECT_EQ(match.captured(1).toInt(), 64000);
+}
+
+// The check the fuzz target makes of every package it saves, on a sound and a damaged one.
+TEST(XlsxSaverTest, SavedPackagesHaveWellFormedPartsAndUniqueSheetNames)
+{
+    WorkbookModel book("Book1");
+    book.insertSheet(0, "Straße")->setCell(0, 0, Cell::ofText("a < b & \"c\""));
+    book.insertSheet(1, "Summary");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sound.xlsx");
+    saveXlsx(book, path);
+    QByteArray bytes = testing_fakes::readFile(path);
+    EXPECT_EQ(testing_fakes::packageProblem(bytes), "");
+    bytes.chop(10); // the end of the central directory cut off
+    EXPECT_EQ(testing_fakes::packageProblem(bytes), "no end of central directory");
 }
 
 } // namespace
