@@ -119,14 +119,18 @@ TEST_F(BatchRunTest, AClosedStandardErrorDoesNotStopTheRun)
 {
     for (int i = 0; i < 50; ++i)
         write(QStringLiteral("many/f%1.htm").arg(i), "<p>x</p>");
-    // The reader of standard error ends at once, before the run writes anything.
-    const QString script = QStringLiteral("{ '%1' -o '%2' '%3'; echo $? > '%4'; } 2>&1 >/dev/null | head -c 0")
-                               .arg(QCoreApplication::applicationDirPath() + "/tabulon-batch", dir.filePath("out.xlsx"),
-                                    dir.filePath("many"), dir.filePath("status"));
-    QProcess shell;
-    shell.start("/bin/sh", {"-c", script});
-    ASSERT_TRUE(shell.waitForFinished(60000));
-    EXPECT_EQ(testing_fakes::readFile(dir.filePath("status")).trimmed(), "0"); // 141: ended by SIGPIPE
+    // Standard error is a pipe whose reader is gone before the program starts (with SIGPIPE at
+    // its default, as a shell leaves it): every write to it fails.
+    const QString script = QStringLiteral(
+        "import os, subprocess, sys\n"
+        "r, w = os.pipe()\n"
+        "os.close(r)\n"
+        "print(subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=w).returncode)\n");
+    QProcess python;
+    python.start(testing_fakes::python3(), {"-c", script, QCoreApplication::applicationDirPath() + "/tabulon-batch", "-o",
+                                            dir.filePath("out.xlsx"), dir.filePath("many")});
+    ASSERT_TRUE(python.waitForFinished(120000));
+    EXPECT_EQ(python.readAllStandardOutput().trimmed(), "0"); // -13: ended by SIGPIPE
     EXPECT_TRUE(QFile::exists(dir.filePath("out.xlsx")));
 }
 

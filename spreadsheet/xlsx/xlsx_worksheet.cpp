@@ -123,9 +123,13 @@ private:
 
     std::uint64_t sizeBound() const
     {
+        // Only cells that are written count: a row stored up to its last cell may hold many
+        // empty ones, and an estimate past 4 GiB puts the part into the Zip64 form.
         std::uint64_t cells = m_links.size();
-        for (std::int32_t r = 0; r < m_sheet.storedRowCount(); ++r)
-            cells += m_sheet.storedRow(r).size();
+        for (std::int32_t r = 0; r < m_sheet.storedRowCount(); ++r) {
+            for (const Cell &cell : m_sheet.storedRow(r))
+                cells += cell.isUsed() ? 1 : 0;
+        }
         return 4096 + cells * kBytesPerCell + std::uint64_t(m_sheet.storedRowCount()) * kBytesPerRow +
                m_sheet.merges().size() * kBytesPerMerge + m_links.size() * kBytesPerLink +
                m_locationUnits * kBytesPerLocationUnit + m_sheet.columnWidths().size() * kBytesPerWidth;
