@@ -214,6 +214,7 @@ QStringList saveXlsx(const WorkbookModel &workbook, const QString &path, const S
     QStringList problems;
     try {
         ZipWriter zip(std::move(temporary.file), settings.compressionLevel);
+        zip.setZip64ForEveryPart(settings.zip64Parts);
         problems = writePackage(workbook, zip);
         if (target.type == platform::PathStatus::Type::RegularFile)
             fileSystem.setPermissions(temporary.path, target.permissions); // the replaced file's

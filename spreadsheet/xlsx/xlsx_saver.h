@@ -34,6 +34,8 @@ struct SaveSettings
 {
     platform::FileSystem *fileSystem = &platform::realFileSystem();
     int compressionLevel = 1; // zlib's fastest: the parts are XML, which even that shrinks well
+    // Every part in the Zip64 form, as parts past 4 GiB are written (for checks of that form).
+    bool zip64Parts = false;
     // Files that must never be replaced: those the workbook was made from.
     std::vector<platform::FileIdentity> keep;
 };

@@ -106,7 +106,7 @@ void ZipWriter::beginPart(std::string_view name, std::uint64_t sizeBound)
     entry.name = std::string(name);
     entry.headerOffset = m_offset;
     // The deflated form of data that does not shrink is a little larger than the data.
-    entry.zip64Header = sizeBound + sizeBound / 64 + 4096 >= kMax32;
+    entry.zip64Header = m_zip64Always || sizeBound + sizeBound / 64 + 4096 >= kMax32;
     Bytes header;
     header.u32(kLocalHeaderSignature)
         .u16(entry.zip64Header ? kVersion45 : kVersion20)

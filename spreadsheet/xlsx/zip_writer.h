@@ -28,6 +28,10 @@ public:
     ZipWriter(const ZipWriter &) = delete;
     ZipWriter &operator=(const ZipWriter &) = delete;
 
+    // Every part from now on in the Zip64 form, whatever its size: lets a small package show how
+    // readers take the form that packages of several gigabytes need.
+    void setZip64ForEveryPart(bool on) { m_zip64Always = on; }
+
     // A part whose whole content is at hand.
     void addPart(std::string_view name, std::string_view content);
 
@@ -74,6 +78,7 @@ private:
     void writeCentralDirectory();
 
     std::unique_ptr<platform::OutputFile> m_file;
+    bool m_zip64Always = false;
     int m_level;
     std::uint64_t m_offset = 0;
     std::vector<Entry> m_entries;
