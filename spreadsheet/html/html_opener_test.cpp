@@ -61,6 +61,12 @@ const Case kCases[] = {
      {{"A1", "Code"}, {"B1", "Qty"}, {"A2", "007"}, {"B2", "n:12"}},
      {},
      "A1:B2"},
+    {"a footer written before the body is drawn below it",
+     "<table><thead><tr><td>Head</td></tr></thead><tfoot><tr><td>Total</td></tr></tfoot>"
+     "<tbody><tr><td>row 1</td></tr><tr><td>row 2</td></tr></tbody></table>",
+     {{"A1", "Head"}, {"A2", "row 1"}, {"A3", "row 2"}, {"A4", "Total"}},
+     {},
+     "A1:A4"},
     {"text around a table",
      "<h1>Title</h1><p>Intro <b>text</b>\n  here</p><table><tr><td>x</td></tr></table><p>After</p>",
      {{"A1", "Title"}, {"A2", "Intro text here"}, {"A3", "x"}, {"A4", "After"}},

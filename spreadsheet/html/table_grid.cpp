@@ -82,6 +82,7 @@ private:
     void readChildren(const GumboNode *table)
     {
         Section loose{m_inherited, {}};
+        std::vector<Section> footers; // drawn below the body wherever they stand, as browsers do
         for (unsigned i = 0; i < childrenOf(table).length; ++i) {
             const GumboNode *c = child(table, i);
             if (!isElement(c))
@@ -104,11 +105,15 @@ private:
                 addColumns(c, style);
             else if (tag == GUMBO_TAG_TR)
                 loose.rows.push_back({c, std::move(style)});
+            else if (tag == GUMBO_TAG_TFOOT)
+                footers.push_back(readSection(c, style));
             else
                 m_sections.push_back(readSection(c, style));
         }
         if (!loose.rows.empty())
             m_sections.push_back(std::move(loose));
+        for (Section &footer : footers)
+            m_sections.push_back(std::move(footer));
     }
 
     void readCaption(const GumboNode *caption)

@@ -1,6 +1,6 @@
 #pragma once
 // Builds the grid of an HTML table: rows by section (a rowspan never reaches past the end of its
-// section), cells placed around the areas that spans above them cover, column widths from <col>
+// section; a footer below the body wherever the page puts it), cells placed around the areas that spans above them cover, column widths from <col>
 // and cells, the caption, and each cell's format and value rule. What a cell holds is read by
 // the caller, which may lay out tables inside it. Throws OpenFailure when the table is wider
 // than a sheet.
