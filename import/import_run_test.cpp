@@ -1,18 +1,11 @@
 // The import run against the real spreadsheet application, with a fault-injecting wrapper where
 // a test needs a step to fail.
-#include "import/import_run.h"
-#include "platform/guarded_procedure.h"
-#include "spreadsheet/automation/server.h"
-#include "testing/fake_import_host.h"
-#include "testing/fakes.h"
-#include "testing/faulty_automation.h"
-#include "testing/keeping_presenter.h"
+#include "import_run_fixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <functional>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -24,64 +17,11 @@ using spreadsheet::SheetModel;
 
 namespace {
 
+using import_tests::ImportRunTest;
 using testing_fakes::FakeHost;
 
 using testing_fakes::KeepingPresenter;
 
-class ImportRunTest : public ::testing::Test
-{
-protected:
-    // A file holding a table of `rows` × `columns` cells "rRcC", named `name` in its own folder
-    // (so that several files may share a name).
-    QString table(const QString &name, int rows, int columns)
-    {
-        QString html = "<table>";
-        for (int r = 1; r <= rows; ++r) {
-            html += "<tr>";
-            for (int c = 1; c <= columns; ++c)
-                html += QStringLiteral("<td>%1 r%2c%3</td>").arg(QFileInfo(name).completeBaseName()).arg(r).arg(c);
-            html += "</tr>";
-        }
-        return write(name, html + "</table>");
-    }
-    QString write(const QString &name, const QString &html)
-    {
-        const QString folder = dir.filePath(QString::number(++m_files));
-        QDir().mkpath(folder);
-        const QString path = folder + "/" + name;
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(html.toUtf8());
-        return path;
-    }
-
-    void run() { PushButton2_Click({host, dialogs, reporter, faulty}); }
-
-    std::shared_ptr<spreadsheet::WorkbookModel> result()
-    {
-        EXPECT_EQ(presenter->shown.size(), 1u);
-        if (presenter->shown.empty() || presenter->shown.back()->workbooks().empty())
-            return nullptr;
-        return presenter->shown.back()->workbooks().back();
-    }
-    std::vector<QString> sheetNames()
-    {
-        std::vector<QString> names;
-        if (auto book = result())
-            for (int i = 0; i < book->sheetCount(); ++i)
-                names.push_back(book->sheet(i)->name());
-        return names;
-    }
-
-    QTemporaryDir dir;
-    int m_files = 0;
-    FakeHost host;
-    testing_fakes::ScriptedDialogs dialogs;
-    testing_fakes::RecordingReporter reporter;
-    std::shared_ptr<KeepingPresenter> presenter = std::make_shared<KeepingPresenter>();
-    spreadsheet::SpreadsheetServer server{presenter};
-    testing_fakes::FaultyServer faulty{server};
-};
 
 TEST_F(ImportRunTest, EmptyListSaysSoAndCreatesNothing)
 {
@@ -374,86 +314,6 @@ TEST_F(ImportRunTest, FailingTestsTakeTheStepAfterThem)
     EXPECT_EQ(reporter.statements(), (std::vector<int>{144, 152, 152}));
     EXPECT_EQ(faulty.log.calls.count("Sheet.PasteSpecial"), 1);
     EXPECT_EQ(result()->sheet(0)->cell(2, 0), Cell::ofText("b r1c1")); // A3: stacked
-}
-
-// Where the run goes on after each test that fails: the step its numbering puts after it.
-struct ResumeCase
-{
-    const char *name;
-    std::function<void(ImportRunTest &)> inject;
-    std::vector<int> reported;
-    std::vector<QString> sheets; // of the workbook made
-};
-
-void PrintTo(const ResumeCase &c, std::ostream *os) { *os << c.name; }
-
-class ImportRunResumeTest : public ImportRunTest, public ::testing::WithParamInterface<ResumeCase>
-{
-public:
-    using ImportRunTest::dialogs;
-    using ImportRunTest::faulty;
-    using ImportRunTest::host;
-    using ImportRunTest::server;
-    platform::ApplicationHandle running; // an instance with an open window, for the warning
-};
-
-TEST_P(ImportRunResumeTest, EachFailingTestResumesWhereItsNumberingSays)
-{
-    host.list = {table("a.htm", 1, 1), table("b.htm", 1, 1)};
-    GetParam().inject(*this);
-    run();
-    EXPECT_EQ(reporter.statements(), GetParam().reported);
-    EXPECT_EQ(sheetNames(), GetParam().sheets);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    FailingTests, ImportRunResumeTest,
-    ::testing::Values(
-        ResumeCase{"102 fails: the run goes on as if no instance were open",
-                   [](ImportRunTest &base) {
-                       auto &t = static_cast<ImportRunResumeTest &>(base);
-                       t.running = t.server.createObject("Excel.Application");
-                       t.server.liveInstances().front()->setWindowOpen(true);
-                       t.dialogs.onMessage = [](const QString &text) {
-                           if (text.startsWith("Excel may be open."))
-                               throw platform::RuntimeFailure("No answer");
-                       };
-                   },
-                   {102}, {"Sheet1"}},
-        ResumeCase{"104 fails: not an empty list, the import runs",
-                   [](ImportRunTest &base) { static_cast<ImportRunResumeTest &>(base).host.listCountFailures = 1; },
-                   {104}, {"Sheet1"}},
-        ResumeCase{"106 fails: one sheet, though a sheet per file was chosen",
-                   [](ImportRunTest &base) {
-                       auto &t = static_cast<ImportRunResumeTest &>(base);
-                       t.host.oneSheet = false;
-                       t.host.option4Fails = true;
-                   },
-                   {106}, {"Sheet1"}},
-        ResumeCase{"262 fails: the sheet it asked about is deleted and the search for that sheet ends",
-                   [](ImportRunTest &base) {
-                       auto &t = static_cast<ImportRunResumeTest &>(base);
-                       t.host.oneSheet = false;
-                       // Names fail once both files are in (the 5th pointer change, at 252).
-                       t.host.onPointer = [&t] {
-                           if (t.host.pointers.size() == 5)
-                               t.faulty.log.failAlways("Sheet.name", "Name unreadable");
-                       };
-                   },
-                   // b and a deleted in turn; the placeholder, the last visible sheet, stays.
-                   {262, 262, 262, 264}, {"Temp Sheet xx1"}}),
-    [](const ::testing::TestParamInfo<ResumeCase> &info) { return "Step" + std::string(info.param.name).substr(0, 3); });
-
-// Deleting a placeholder ends the search for it: one Delete per placeholder, nothing reported.
-TEST_F(ImportRunTest, EachPlaceholderIsDeletedOnce)
-{
-    server.defaultSheetsInNewWorkbook = 3;
-    host.oneSheet = false;
-    host.list = {table("a.htm", 1, 1), table("b.htm", 1, 1)};
-    run();
-    EXPECT_EQ(faulty.log.count("Sheet.Delete"), 3);
-    EXPECT_EQ(sheetNames(), (std::vector<QString>{"a", "b"}));
-    EXPECT_TRUE(reporter.reports.empty());
 }
 
 TEST_F(ImportRunTest, FailingPasteStillTurnsAlertsBackOn)
