@@ -55,25 +55,6 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 
 bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == ':'; }
 
-// Where the end tag of raw-text element `name` starts at or after `from`, in any letter case and
-// followed by what ends a tag name; `size` when there is none.
-qsizetype rawTextEnd(const char *data, qsizetype size, qsizetype from, const std::string &name)
-{
-    const auto length = qsizetype(name.size());
-    for (qsizetype i = from; i < size;) {
-        const char *lt = static_cast<const char *>(std::memchr(data + i, '<', size_t(size - i)));
-        if (!lt)
-            return size;
-        const qsizetype at = lt - data;
-        if (at + 2 + length <= size && data[at + 1] == '/' && strncasecmp(data + at + 2, name.data(), size_t(length)) == 0
-            && (at + 2 + length == size || isSpace(data[at + 2 + length]) || data[at + 2 + length] == '/'
-                || data[at + 2 + length] == '>'))
-            return at;
-        i = at + 1;
-    }
-    return size;
-}
-
 struct Open
 {
     std::string name;
@@ -183,7 +164,7 @@ private:
         if (scanned.attributesCut >= 0)
             drop(scanned.attributesCut, scanned.closeAt);
         if (holdsRawText(m_name))
-            return rawTextEnd(m_data, m_size, scanned.end, m_name); // its end tag is read next
+            return rawTextEnd(m_utf8, scanned.end, QByteArrayView(m_name.data(), qsizetype(m_name.size()))); // its end tag is read next
         return scanned.end;
     }
 
@@ -255,6 +236,25 @@ private:
 };
 
 } // namespace
+
+qsizetype rawTextEnd(QByteArrayView bytes, qsizetype from, QByteArrayView name)
+{
+    const char *data = bytes.data();
+    const qsizetype size = bytes.size();
+    const qsizetype length = name.size();
+    for (qsizetype i = from; i < size;) {
+        const char *lt = static_cast<const char *>(std::memchr(data + i, '<', size_t(size - i)));
+        if (!lt)
+            return size;
+        const qsizetype at = lt - data;
+        if (at + 2 + length <= size && data[at + 1] == '/' && strncasecmp(data + at + 2, name.data(), size_t(length)) == 0
+            && (at + 2 + length == size || isSpace(data[at + 2 + length]) || data[at + 2 + length] == '/'
+                || data[at + 2 + length] == '>'))
+            return at;
+        i = at + 1;
+    }
+    return size;
+}
 
 QByteArray limitNesting(const QByteArray &utf8, int maxDepth, int maxAttributes)
 {

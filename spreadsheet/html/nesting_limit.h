@@ -11,11 +11,17 @@
 // end tag, in any letter case.
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 namespace spreadsheet {
 
 constexpr int kMaxNestingDepth = 512;
 constexpr int kMaxAttributes = 256;
+
+// Where the end tag of the raw-text element `name` ("script", lower case) starts at or after
+// `from`: in any letter case and followed by what ends a tag name, as the parser reads it;
+// `bytes.size()` when there is none.
+qsizetype rawTextEnd(QByteArrayView bytes, qsizetype from, QByteArrayView name);
 
 // `utf8` with the start and end tags of elements nested deeper than `maxDepth` removed and the
 // attributes of an element past `maxAttributes` dropped; the same bytes when nothing goes past.

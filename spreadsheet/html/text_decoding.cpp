@@ -1,6 +1,7 @@
 #include "spreadsheet/html/text_decoding.h"
 
 #include "platform/text_conversion.h"
+#include "spreadsheet/html/nesting_limit.h"
 
 #include <QRegularExpression>
 
@@ -91,7 +92,7 @@ QByteArray lateDeclaredCharset(const QByteArray &bytes)
     };
     qsizetype at = 0;
     while ((at = bytes.indexOf('<', at)) >= 0) {
-        if (bytes.mid(at, 4) == "<!--") {
+        if (QByteArrayView(bytes).sliced(at).startsWith("<!--")) {
             const qsizetype end = bytes.indexOf("-->", at + 4);
             if (end < 0)
                 return {};
@@ -102,9 +103,7 @@ QByteArray lateDeclaredCharset(const QByteArray &bytes)
             return {};
         for (const char *rawText : {"script", "style"}) {
             if (startsWithTag(at, rawText)) {
-                const QByteArray close = QByteArray("</") + rawText;
-                const qsizetype end = QByteArrayView(bytes).sliced(at).toByteArray().toLower().indexOf(close);
-                at = end < 0 ? bytes.size() : at + end;
+                at = rawTextEnd(bytes, at + 1, rawText); // the scan goes on at its end tag
                 break;
             }
         }
