@@ -11,6 +11,7 @@
 #include "spreadsheet/html/web_page_set.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <gumbo.h>
 
@@ -79,21 +80,27 @@ void buildSheet(const QByteArray &utf8, SheetModel &sheet, const QString &linked
 
 // The style sheets a sheet file of a web-page set links to, read from inside the set's folder
 // only; one that is outside, missing or unreadable is left out, as a browser draws the page
-// without it. Nothing else a page links to is ever read.
+// without it. Nothing else a page links to is ever read. Every sheet of a set links the same
+// style sheet: `read` keeps each one's text (empty when left out), so it is read once.
 QString linkedSheetsOf(const QByteArray &sheetUtf8, const QString &setFolder, const QString &sheetPath,
-                       platform::FileSystem &fileSystem)
+                       platform::FileSystem &fileSystem, QHash<QString, QString> &read)
 {
     QString css;
     for (const QString &address : linkedStyleSheets(sheetUtf8)) {
         const QString path = resolveSheetSource(setFolder, address, fileSystem, QFileInfo(sheetPath).absolutePath());
         if (path.isEmpty())
             continue;
-        try {
-            const std::unique_ptr<platform::InputFile> file = fileSystem.openForReading(path);
-            if (file->size() <= kMaxStyleSheetBytes)
-                css += QString::fromUtf8(decodeHtmlToUtf8(file->readAll())) + u'\n';
-        } catch (const platform::Failure &) {
+        auto known = read.find(path);
+        if (known == read.end()) {
+            known = read.insert(path, QString());
+            try {
+                const std::unique_ptr<platform::InputFile> file = fileSystem.openForReading(path);
+                if (file->size() <= kMaxStyleSheetBytes)
+                    *known = QString::fromUtf8(decodeHtmlToUtf8(file->readAll())) + u'\n';
+            } catch (const platform::Failure &) {
+            }
         }
+        css += *known;
     }
     return css;
 }
@@ -103,6 +110,7 @@ std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteAr
                                               const std::vector<ListedSheet> &listed, platform::FileSystem &fileSystem)
 {
     const QString folder = QFileInfo(path).absolutePath(); // text only: nothing is looked up
+    QHash<QString, QString> styleSheets;
     auto workbook = freedInBackground(std::make_unique<WorkbookModel>(QFileInfo(path).fileName()));
     for (const ListedSheet &entry : listed) {
         const QString source = resolveSheetSource(folder, entry.source, fileSystem);
@@ -122,7 +130,7 @@ std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteAr
         for (int n = 2; workbook->nameTaken(name); ++n)
             name = sheetNameFrom(entry.name.left(kMaxSheetNameLength - 4) + QStringLiteral(" (%1)").arg(n), name);
         auto sheet = workbook->insertSheet(workbook->sheetCount(), name);
-        buildSheet(sheetBytes, *sheet, linkedSheetsOf(sheetBytes, folder, source, fileSystem));
+        buildSheet(sheetBytes, *sheet, linkedSheetsOf(sheetBytes, folder, source, fileSystem, styleSheets));
         sheet->setHidden(entry.hidden || sheetFileIsHidden(sheetBytes));
     }
     workbook->activate(0);
