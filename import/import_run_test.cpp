@@ -128,6 +128,18 @@ TEST_F(ImportRunTest, SheetPerFileNamesSheetsUniquelyAndDropsPlaceholders)
     EXPECT_TRUE(reporter.reports.empty());
 }
 
+TEST_F(ImportRunTest, SheetPerFileKeepsSourceNamesThatLookLikeDefaultNames)
+{
+    // The placeholders hold the first default names, so the sheet added for "Sheet1" is named by
+    // the application after them and "Sheet1" is still free for it.
+    server.defaultSheetsInNewWorkbook = 3;
+    host.oneSheet = false;
+    host.list = {table("Sheet1.htm", 1, 1), table("Sheet2.htm", 1, 1), table("Sheet1.htm", 1, 1)};
+    run();
+    EXPECT_EQ(sheetNames(), (std::vector<QString>{"Sheet1", "Sheet2", "Sheet11"}));
+    EXPECT_TRUE(reporter.reports.empty());
+}
+
 TEST_F(ImportRunTest, HiddenSourceSheetsAreImported)
 {
     host.oneSheet = false;

@@ -35,7 +35,7 @@ public:
         if (position < 0 || afterSheet->workbook != m_ref.workbook)
             errors::methodFailed("Add", "Sheets",
                                  QStringLiteral("the After sheet is not a sheet of this workbook"));
-        m_ref.workbook->insertSheet(position + 1, m_ref.workbook->freeDefaultSheetName());
+        m_ref.workbook->insertSheet(position + 1, m_ref.workbook->nextDefaultSheetName());
         m_ref.workbook->activate(position + 1);
     }
 

@@ -25,7 +25,7 @@ std::shared_ptr<WorkbookModel> Instance::addWorkbook()
 {
     auto workbook = freedInBackground(std::make_unique<WorkbookModel>(WorkbookModel::nextBookName()));
     for (int i = 0; i < sheetsInNewWorkbook; ++i)
-        workbook->insertSheet(i, workbook->freeDefaultSheetName());
+        workbook->insertSheet(i, workbook->nextDefaultSheetName());
     workbook->activate(0);
     m_workbooks.push_back(workbook);
     return workbook;

@@ -91,10 +91,10 @@ bool WorkbookModel::nameTaken(const QString &name, const SheetModel *except) con
     return false;
 }
 
-QString WorkbookModel::freeDefaultSheetName() const
+QString WorkbookModel::nextDefaultSheetName()
 {
-    for (int n = 1;; ++n) {
-        const QString candidate = QStringLiteral("Sheet%1").arg(n);
+    for (;;) {
+        const QString candidate = QStringLiteral("Sheet%1").arg(++m_defaultSheetNumber);
         if (!nameTaken(candidate))
             return candidate;
     }

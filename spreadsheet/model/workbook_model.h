@@ -55,8 +55,10 @@ public:
 
     // Whether a sheet other than `except` has `name`, ignoring letter case as spreadsheets do.
     bool nameTaken(const QString &name, const SheetModel *except = nullptr) const;
-    // "SheetN" with the lowest N that no sheet has.
-    QString freeDefaultSheetName() const;
+    // The name a new sheet gets, as spreadsheet applications name them: "SheetN" from a counter
+    // of this workbook that never goes back (so a sheet renamed or removed does not give its
+    // number again), skipping names some sheet already has.
+    QString nextDefaultSheetName();
 
 private:
     void renumberFrom(int index);
@@ -65,6 +67,7 @@ private:
     std::vector<std::shared_ptr<SheetModel>> m_sheets;
     int m_active = 0;
     bool m_closed = false;
+    int m_defaultSheetNumber = 0; // the N of the last default name given
 };
 
 } // namespace spreadsheet

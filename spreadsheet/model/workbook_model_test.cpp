@@ -60,3 +60,15 @@ TEST(WorkbookModelTest, ActivatingAndRemovingLandOnAVisibleSheet)
 }
 
 } // namespace
+
+TEST(WorkbookModelTest, DefaultSheetNamesComeFromACounterThatNeverGoesBack)
+{
+    WorkbookModel book("Book");
+    book.insertSheet(0, book.nextDefaultSheetName());
+    book.insertSheet(1, book.nextDefaultSheetName());
+    book.sheet(0)->setName(QStringLiteral("Temp"));
+    book.removeSheet(1);
+    book.insertSheet(1, QStringLiteral("sheet4")); // a name taken by hand is skipped, ignoring case
+    EXPECT_EQ(book.nextDefaultSheetName(), QStringLiteral("Sheet3")); // not Sheet1 nor Sheet2 again
+    EXPECT_EQ(book.nextDefaultSheetName(), QStringLiteral("Sheet5"));
+}
