@@ -298,7 +298,8 @@ TEST_F(ImportRunTest, RefusedRenameLeavesTheDefaultName)
     faulty.log.failAt("Sheet.setName", 2, "Unable to set the Name property of the Worksheet class: refused");
     run();
     EXPECT_EQ(reporter.statements(), std::vector<int>{234});
-    EXPECT_EQ(sheetNames(), std::vector<QString>{"Sheet1"});
+    // The new workbook's own sheet took Sheet1 before it became the placeholder.
+    EXPECT_EQ(sheetNames(), std::vector<QString>{"Sheet2"});
 }
 
 TEST_F(ImportRunTest, NothingImportedLeavesTheLastPlaceholderAndReportsIt)

@@ -94,20 +94,20 @@ TEST_F(AutomationTest, OutOfRangeItemsFailWithTheirReason)
     EXPECT_NE(failureOf([&] { book->Sheets()->item(2); }), "(no failure)");
 }
 
-TEST_F(AutomationTest, AddedSheetGoesAfterTheGivenSheetWithTheLowestFreeName)
+TEST_F(AutomationTest, AddedSheetGoesAfterTheGivenSheetWithTheNextDefaultName)
 {
     server.defaultSheetsInNewWorkbook = 2;
     auto app = server.createObject("Excel.Application");
     auto book = newWorkbook(app);
     auto sheets = book->Sheets();
     sheets->item(1)->setName("Sheet3");
-    sheets->add(sheets->item(1)); // Sheet3, new, Sheet2
+    sheets->add(sheets->item(1)); // Sheet3, new, Sheet2: Sheet1 was given already, Sheet3 is taken
     ASSERT_EQ(sheets->count(), 3);
-    EXPECT_EQ(sheets->item(2)->name(), "Sheet1");
-    EXPECT_EQ(book->ActiveSheet()->name(), "Sheet1");
-    sheets->add(sheets->item(sheets->count()));
-    EXPECT_EQ(sheets->item(4)->name(), "Sheet4");
+    EXPECT_EQ(sheets->item(2)->name(), "Sheet4");
     EXPECT_EQ(book->ActiveSheet()->name(), "Sheet4");
+    sheets->add(sheets->item(sheets->count()));
+    EXPECT_EQ(sheets->item(4)->name(), "Sheet5");
+    EXPECT_EQ(book->ActiveSheet()->name(), "Sheet5");
 }
 
 TEST_F(AutomationTest, SheetNamesFollowTheRulesOfSpreadsheetFiles)
