@@ -77,11 +77,53 @@ std::optional<double> parseLooseNumber(QStringView text)
         percent = true;
         t.chop(1);
     }
+    // A percentage is read as the decimal it stands for, so that "11.69%" is the double nearest
+    // to 0.1169; dividing afterwards can land one step off.
+    const bool shiftable = percent && !t.contains(u'e', Qt::CaseInsensitive);
     bool ok = false;
-    const double value = t.toDouble(&ok);
+    const double value = (shiftable ? t + QLatin1String("e-2") : t).toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
-    return percent ? value / 100 : value;
+    return percent && !shiftable ? value / 100 : value;
+}
+
+std::optional<double> parseInvariantNumber(QStringView text)
+{
+    text = text.trimmed();
+    qsizetype i = 0;
+    const auto digitsFrom = [&](qsizetype from) {
+        qsizetype j = from;
+        while (j < text.size() && text[j] >= u'0' && text[j] <= u'9')
+            ++j;
+        return j - from;
+    };
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    qsizetype mantissa = digitsFrom(i);
+    i += mantissa;
+    if (i < text.size() && text[i] == u'.') {
+        const qsizetype decimals = digitsFrom(i + 1);
+        mantissa += decimals;
+        i += 1 + decimals;
+    }
+    if (mantissa == 0)
+        return std::nullopt;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype j = i + 1;
+        if (j < text.size() && (text[j] == u'-' || text[j] == u'+'))
+            ++j;
+        const qsizetype exponent = digitsFrom(j);
+        if (exponent == 0)
+            return std::nullopt;
+        i = j + exponent;
+    }
+    if (i != text.size())
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace spreadsheet

@@ -24,8 +24,12 @@ struct ValueRule
 // Excel's named formats spelled out. "@" means text.
 QString numberFormatFromMso(QStringView value);
 
-// A number as spreadsheets write it in x:num or show it: grouping commas and spaces ignored,
-// a trailing percent sign dividing by 100.
+// A number as spreadsheets show it in a cell marked as a number: grouping commas and spaces
+// ignored, a trailing percent sign standing for hundredths.
 std::optional<double> parseLooseNumber(QStringView text);
+
+// A number in the form spreadsheets write into x:num: "-1234.5", "1.5E-3", no grouping, the
+// period as decimal separator. Nothing for anything else ("1,5", "12%", "abc").
+std::optional<double> parseInvariantNumber(QStringView text);
 
 } // namespace spreadsheet

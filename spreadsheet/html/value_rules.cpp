@@ -28,7 +28,9 @@ ValueRule valueRuleOf(const ElementStyle &cell, bool tableIsText)
     if (cell.xBool) {
         rule.kind = ValueRule::Kind::Boolean;
         rule.booleanValue = cell.xBool->trimmed().compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
-    } else if (cell.xNum) {
+    } else if (cell.xNum && (cell.xNum->trimmed().isEmpty() || parseInvariantNumber(*cell.xNum))) {
+        // An x:num that is not a number as spreadsheets write it ("1,5") says nothing: the
+        // cell's text decides, as it would without it.
         rule.kind = ValueRule::Kind::Number;
         rule.numberValue = cell.xNum->trimmed();
     } else if (cell.xStr || tableIsText || rule.numberFormat == QLatin1String("@")) {
@@ -52,8 +54,8 @@ Cell cellFor(const TextItem &item, CellFormat format, const ValueRule &rule)
         format.numberFormat = rule.numberFormat;
         return Cell::ofBoolean(rule.booleanValue, internFormat(format));
     case ValueRule::Kind::Number: {
-        const auto value = parseLooseNumber(rule.numberValue.isEmpty() ? QStringView(item.text)
-                                                                        : QStringView(rule.numberValue));
+        const auto value = rule.numberValue.isEmpty() ? parseLooseNumber(item.text)
+                                                      : parseInvariantNumber(rule.numberValue);
         if (value) {
             format.numberFormat = rule.numberFormat;
             return Cell::ofNumber(*value, internFormat(format));

@@ -85,15 +85,17 @@ std::optional<ParsedNumber> parseExactNumber(QStringView text)
     if (significant > kMaxSignificantDigits)
         return std::nullopt;
 
+    // A percentage is read as the decimal it stands for ("11.69%" as 11.69e-2, the double nearest
+    // to 0.1169), not divided afterwards, which would land one step off.
+    if (percent)
+        digits += "e-2";
     ParsedNumber parsed;
     std::from_chars(digits.data(), digits.data() + digits.size(), parsed.value);
     if (parsed.value == 0 && hasSign)
         return std::nullopt; // "-0" and "+0" would show as 0
     if (hasSign && !negative)
         return std::nullopt; // "+5" would show as 5
-    const bool trailingZero = decimals > 0 && digits.back() == '0';
-    if (percent)
-        parsed.value /= 100;
+    const bool trailingZero = decimals > 0 && digits[digits.size() - (percent ? 4 : 1)] == '0';
     if (grouped || trailingZero || percent) {
         QString format = grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
         if (decimals > 0)

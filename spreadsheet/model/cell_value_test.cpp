@@ -63,6 +63,19 @@ TEST(CellValueTest, TextBecomesANumberOnlyWhenNothingIsLost)
     }
 }
 
+TEST(CellValueTest, PercentagesAreTheNearestDoubleToTheirDecimal)
+{
+    // Dividing 11.69 by 100 gives 0.11689999999999999, one step below 0.1169.
+    const std::pair<const char *, double> cases[] = {{"11.69%", 0.1169}, {"0.7%", 0.007}, {"-3.30%", -0.033},
+                                                     {"1,234.5%", 12.345}};
+    for (const auto &[text, value] : cases) {
+        const auto parsed = parseExactNumber(QString::fromLatin1(text));
+        ASSERT_TRUE(parsed) << text;
+        EXPECT_EQ(parsed->value, value) << text;
+    }
+    EXPECT_EQ(parseExactNumber(u"-3.30%")->numberFormat, QStringLiteral("0.00%"));
+}
+
 TEST(CellValueTest, CellKeepsTextOrNumberWithItsFormat)
 {
     EXPECT_EQ(cellFromText("007"), Cell::ofText("007"));
