@@ -54,6 +54,8 @@ def main(path):
             "cells": cells,
             "merges": sorted(str(r) for r in ws.merged_cells.ranges),
             "widths": {k: d.width for k, d in ws.column_dimensions.items() if d.customWidth},
+            "hiddenRows": sorted(i for i, d in ws.row_dimensions.items() if d.hidden),
+            "hiddenColumns": sorted(k for k, d in ws.column_dimensions.items() if d.hidden),
             "selection": ws.sheet_view.selection[0].activeCell if ws.sheet_view.selection else "A1",
         })
     print(json.dumps({"active": book.active.title, "sheets": sheets}))

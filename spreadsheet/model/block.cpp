@@ -5,8 +5,52 @@
 namespace spreadsheet {
 
 namespace {
+
 constexpr std::int32_t kRowsBetweenProgress = 4096;
+
+std::vector<std::int32_t> hiddenWithin(const HiddenLines &lines, std::int32_t first, std::int32_t last)
+{
+    std::vector<std::int32_t> within;
+    const std::int32_t end = std::min(last, lines.last());
+    for (std::int32_t line = first; line <= end; ++line) {
+        if (lines.contains(line))
+            within.push_back(line - first);
+    }
+    return within;
 }
+
+// Whether `row` holds a used cell left of `left` or right of `right`.
+bool rowUsedOutside(const SheetModel &sheet, std::int32_t row, std::int32_t left, std::int32_t right)
+{
+    if (row >= sheet.storedRowCount())
+        return false;
+    const std::vector<Cell> &cells = sheet.storedRow(row);
+    for (std::int32_t c = 0; c < std::int32_t(cells.size()); ++c) {
+        if ((c < left || c > right) && cells[size_t(c)].isUsed())
+            return true;
+    }
+    return false;
+}
+
+// Which columns hold a used cell above `top` or below `bottom`: one pass over the sheet.
+std::vector<bool> columnsUsedOutside(const SheetModel &sheet, std::int32_t top, std::int32_t bottom)
+{
+    std::vector<bool> used;
+    for (std::int32_t r = 0; r < sheet.storedRowCount(); ++r) {
+        if (r >= top && r <= bottom)
+            continue;
+        const std::vector<Cell> &cells = sheet.storedRow(r);
+        for (size_t c = 0; c < cells.size(); ++c) {
+            if (cells[c].isUsed()) {
+                used.resize(std::max(used.size(), c + 1), false);
+                used[c] = true;
+            }
+        }
+    }
+    return used;
+}
+
+} // namespace
 
 Block copyBlock(const SheetModel &sheet, const CellRect &area, const RowProgress &progress)
 {
@@ -41,6 +85,8 @@ Block copyBlock(const SheetModel &sheet, const CellRect &area, const RowProgress
     for (auto it = sheet.columnWidths().lower_bound(area.left);
          it != sheet.columnWidths().end() && it->first <= area.right; ++it)
         block.columnWidths[it->first - area.left] = it->second;
+    block.hiddenRows = hiddenWithin(sheet.hiddenRows(), area.top, area.bottom);
+    block.hiddenColumns = hiddenWithin(sheet.hiddenColumns(), area.left, area.right);
     return block;
 }
 
@@ -70,6 +116,24 @@ void pasteBlock(SheetModel &sheet, const Block &block, std::int32_t row, std::in
         sheet.setHyperlink(position.first + row, position.second + column, target);
     for (const auto &[c, width] : block.columnWidths)
         sheet.setColumnWidth(c + column, width);
+    const std::int32_t bottom = row + block.rowCount - 1;
+    const std::int32_t right = column + block.columnCount - 1;
+    for (std::int32_t r = row; r <= std::min(bottom, sheet.hiddenRows().last()); ++r)
+        sheet.setRowHidden(r, false);
+    for (std::int32_t r : block.hiddenRows) {
+        if (!rowUsedOutside(sheet, r + row, column, right))
+            sheet.setRowHidden(r + row, true);
+    }
+    for (std::int32_t c = column; c <= std::min(right, sheet.hiddenColumns().last()); ++c)
+        sheet.setColumnHidden(c, false);
+    if (!block.hiddenColumns.empty()) {
+        const std::vector<bool> usedOutside = columnsUsedOutside(sheet, row, bottom);
+        for (std::int32_t c : block.hiddenColumns) {
+            const auto at = size_t(c + column);
+            if (at >= usedOutside.size() || !usedOutside[at])
+                sheet.setColumnHidden(c + column, true);
+        }
+    }
 }
 
 } // namespace spreadsheet

@@ -1,6 +1,6 @@
 #pragma once
 // A rectangle of cells lifted out of a sheet with everything that belongs to it: values, formats,
-// merged areas, hyperlinks and column widths, all relative to its top-left cell. Copy makes one,
+// merged areas, hyperlinks, column widths and hidden rows and columns, all relative to its top-left cell. Copy makes one,
 // Paste puts one down.
 
 #include "spreadsheet/model/sheet_model.h"
@@ -18,6 +18,8 @@ struct Block
     std::vector<CellRect> merges;
     std::vector<std::pair<SheetModel::Position, QString>> hyperlinks;
     std::map<std::int32_t, double> columnWidths;
+    std::vector<std::int32_t> hiddenRows;
+    std::vector<std::int32_t> hiddenColumns;
 };
 
 // Called every few thousand rows while a large block is copied or pasted, so that a window can
@@ -29,8 +31,9 @@ Block copyBlock(const SheetModel &sheet, const CellRect &area, const RowProgress
 // Whether `block` fits when its top-left cell goes to (row, column).
 bool blockFits(const Block &block, std::int32_t row, std::int32_t column);
 
-// Puts `block` at (row, column), replacing whatever the covered area held. The caller checks
-// blockFits first.
+// Puts `block` at (row, column), replacing whatever the covered area held. The block's rows and
+// columns show or hide as they did where it was copied, except that a line holding something
+// outside the block stays shown. The caller checks blockFits first.
 void pasteBlock(SheetModel &sheet, const Block &block, std::int32_t row, std::int32_t column,
                 const RowProgress &progress = nullptr);
 

@@ -59,3 +59,47 @@ TEST(BlockTest, FitsOnlyInsideTheSheetLimits)
     EXPECT_FALSE(blockFits(block, kMaxRows - 9, 0));
     EXPECT_FALSE(blockFits(block, 0, kMaxColumns - 1));
 }
+
+TEST(BlockTest, HiddenLinesTravelWithTheBlockButNeverHideSomethingElse)
+{
+    SheetModel source("S");
+    for (std::int32_t r = 0; r < 3; ++r)
+        for (std::int32_t c = 0; c < 3; ++c)
+            source.setCell(r, c, Cell::ofNumber(r * 3 + c));
+    source.setRowHidden(1, true);
+    source.setColumnHidden(2, true);
+    source.setRowHidden(7, true); // outside the copied area
+    const Block block = copyBlock(source, {0, 0, 2, 2});
+    EXPECT_EQ(block.hiddenRows, std::vector<std::int32_t>{1});
+    EXPECT_EQ(block.hiddenColumns, std::vector<std::int32_t>{2});
+
+    // Pasted into an empty sheet: the same lines hide.
+    SheetModel empty("T");
+    pasteBlock(empty, block, 10, 4);
+    EXPECT_EQ(empty.hiddenRows().lines(), std::vector<std::int32_t>{11});
+    EXPECT_EQ(empty.hiddenColumns().lines(), std::vector<std::int32_t>{6});
+
+    // Pasted beside and below other blocks: row 1 and column 2 hold their cells, so they stay shown;
+    // a line the block shows is shown again.
+    SheetModel shared("U");
+    shared.setCell(1, 5, Cell::ofText("beside"));
+    shared.setCell(9, 2, Cell::ofText("below"));
+    shared.setRowHidden(0, true);
+    pasteBlock(shared, block, 0, 0);
+    EXPECT_TRUE(shared.hiddenRows().empty());
+    EXPECT_TRUE(shared.hiddenColumns().empty());
+}
+
+TEST(BlockTest, HiddenLinesKeepOnlyTheirHiddenOnes)
+{
+    HiddenLines lines;
+    lines.set(kMaxRows - 1, true);
+    lines.set(3, true);
+    lines.set(3, true);
+    EXPECT_EQ(lines.count(), 2);
+    lines.set(kMaxRows - 1, false);
+    EXPECT_EQ(lines.last(), 3);
+    EXPECT_EQ(lines.lines(), std::vector<std::int32_t>{3});
+    lines.set(-1, true);
+    EXPECT_EQ(lines.count(), 1);
+}

@@ -1,10 +1,11 @@
 #pragma once
 // The contents of one sheet: cells stored row by row (each row as long as its last written
-// cell), merged areas, hyperlinks, column widths, the selected cell and the sheet's own settings.
+// cell), merged areas, hyperlinks, column widths, hidden rows and columns, the selected cell and the sheet's own settings.
 // A SheetModel belongs to one WorkbookModel, which owns it through a shared pointer so that
 // handles and windows can keep it readable after it left the workbook.
 
 #include "spreadsheet/model/cell.h"
+#include "spreadsheet/model/hidden_lines.h"
 
 #include <QString>
 
@@ -53,6 +54,12 @@ public:
     const std::map<std::int32_t, double> &columnWidths() const { return m_columnWidths; }
     void setColumnWidth(std::int32_t column, double pixels) { m_columnWidths[column] = pixels; }
 
+    // Hidden rows and columns.
+    const HiddenLines &hiddenRows() const { return m_hiddenRows; }
+    const HiddenLines &hiddenColumns() const { return m_hiddenColumns; }
+    void setRowHidden(std::int32_t row, bool hidden) { m_hiddenRows.set(row, hidden); }
+    void setColumnHidden(std::int32_t column, bool hidden) { m_hiddenColumns.set(column, hidden); }
+
     // The smallest rectangle holding every used cell and merged area; nothing for an empty sheet.
     std::optional<CellRect> usedArea() const;
 
@@ -72,6 +79,8 @@ private:
     std::vector<CellRect> m_merges;
     std::map<Position, QString> m_links;
     std::map<std::int32_t, double> m_columnWidths;
+    HiddenLines m_hiddenRows;
+    HiddenLines m_hiddenColumns;
     Position m_selected{0, 0};
 
     // The used area is asked for after every pasted block, so it is kept up to date as cells

@@ -173,6 +173,11 @@ std::string encodeWorkbook(const WorkbookModel &workbook)
             out.put(column);
             out.put(pixels);
         }
+        for (const HiddenLines *lines : {&sheet.hiddenRows(), &sheet.hiddenColumns()}) {
+            out.put(std::uint32_t(lines->count()));
+            for (std::int32_t line : lines->lines())
+                out.put(line);
+        }
     }
     return std::move(out.bytes());
 }
@@ -233,6 +238,18 @@ std::unique_ptr<WorkbookModel> decodeWorkbook(std::string_view bytes)
         for (std::uint32_t n = in.count(12); n > 0; --n) {
             const auto column = in.get<std::int32_t>();
             sheet->setColumnWidth(column, in.get<double>());
+        }
+        for (std::uint32_t n = in.count(4); n > 0; --n) {
+            const auto row = in.get<std::int32_t>();
+            if (row < 0 || row >= kMaxRows)
+                throw malformed();
+            sheet->setRowHidden(row, true);
+        }
+        for (std::uint32_t n = in.count(4); n > 0; --n) {
+            const auto column = in.get<std::int32_t>();
+            if (column < 0 || column >= kMaxColumns)
+                throw malformed();
+            sheet->setColumnHidden(column, true);
         }
     }
     if (!in.atEnd() || (sheets > 0 && (active < 0 || active >= int(sheets))))

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace spreadsheet;
 
 namespace {
@@ -25,6 +27,9 @@ WorkbookModel sample()
     first->addMerge({0, 0, 0, 2});
     first->setHyperlink(1, 0, QStringLiteral("https://example.test/a?b=1"));
     first->setColumnWidth(2, 120.5);
+    first->setRowHidden(2, true);
+    first->setRowHidden(kMaxRows - 1, true);
+    first->setColumnHidden(1, true);
     first->select(1, 2);
     auto second = book.insertSheet(1, "Hidden");
     second->setHidden(true);
@@ -55,6 +60,8 @@ TEST(WorkbookCodecTest, ReadsBackWhatWasWritten)
     EXPECT_EQ(s.merges()[0].right, 2);
     EXPECT_EQ(s.hyperlink(1, 0), "https://example.test/a?b=1");
     EXPECT_EQ(s.columnWidths().at(2), 120.5);
+    EXPECT_EQ(s.hiddenRows().lines(), (std::vector<std::int32_t>{2, kMaxRows - 1}));
+    EXPECT_EQ(s.hiddenColumns().lines(), std::vector<std::int32_t>{1});
     EXPECT_EQ(s.selectedCell(), SheetModel::Position(1, 2));
     EXPECT_EQ(s.usedArea()->bottom, 3);
     EXPECT_TRUE(back->sheet(1)->isHidden());
@@ -72,6 +79,16 @@ TEST(WorkbookCodecTest, CutOrDamagedBytesAreRefused)
     std::string wrongMagic = bytes;
     wrongMagic[0] = 'X';
     EXPECT_THROW(decodeWorkbook(wrongMagic), DecodeFailure);
+
+    // A hidden column past the sheet's last one (its index is the last four bytes written).
+    WorkbookModel book("b.htm");
+    book.insertSheet(0, "S")->setColumnHidden(3, true);
+    std::string outside = encodeWorkbook(book);
+    const std::int32_t past = kMaxColumns;
+    std::memcpy(outside.data() + outside.size() - sizeof past, &past, sizeof past);
+    EXPECT_THROW(decodeWorkbook(outside), DecodeFailure);
+    outside = encodeWorkbook(book);
+    EXPECT_EQ(decodeWorkbook(outside)->sheet(0)->hiddenColumns().lines(), std::vector<std::int32_t>{3});
 }
 
 } // namespace

@@ -115,6 +115,11 @@ void WorkbookWindow::showSheet(int index)
             m_grid->setSpan(m.top, m.left, m.rowCount(), m.columnCount());
     }
     fitColumns(*sheet);
+    // A new model shows every line: only the sheet's hidden ones are hidden again.
+    for (std::int32_t r : sheet->hiddenRows().lines())
+        m_grid->setRowHidden(r, true);
+    for (std::int32_t c : sheet->hiddenColumns().lines())
+        m_grid->setColumnHidden(c, true);
     // Rows holding text of several lines are made tall enough to show every line.
     const int lineHeight = m_grid->fontMetrics().lineSpacing();
     for (std::int32_t r = 0; r < sheet->storedRowCount(); ++r) {

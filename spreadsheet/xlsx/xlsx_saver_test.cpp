@@ -186,13 +186,18 @@ TEST(XlsxSaverTest, LinksKeepTheirTargetAndPlace)
     EXPECT_EQ(cells["B5"]["text"].toString(), "beside the empty linked cell");
 }
 
-TEST(XlsxSaverTest, ColumnWidthsAndSelectionAreKept)
+TEST(XlsxSaverTest, ColumnWidthsHiddenLinesAndSelectionAreKept)
 {
     WorkbookModel book("Book1");
     auto sheet = book.insertSheet(0, "W");
     sheet->setCell(0, 0, Cell::ofText("wide"));
+    sheet->setCell(1, 0, Cell::ofText("hidden row"));
     sheet->setColumnWidth(0, 100);
     sheet->setColumnWidth(2, 10);
+    sheet->setColumnHidden(2, true); // with a width
+    sheet->setColumnHidden(4, true); // without one
+    sheet->setRowHidden(1, true);    // holding a cell
+    sheet->setRowHidden(6, true);    // empty, past the last cell
     sheet->select(3, 1);
     QTemporaryDir dir;
     ASSERT_TRUE(saveXlsx(book, dir.filePath("w.xlsx")).isEmpty());
@@ -201,6 +206,9 @@ TEST(XlsxSaverTest, ColumnWidthsAndSelectionAreKept)
     EXPECT_EQ(read["widths"]["A"].toDouble(), 3657 / 256.0);
     EXPECT_EQ(read["widths"]["C"].toDouble(), 365 / 256.0);
     EXPECT_EQ(read["selection"].toString(), "B4");
+    EXPECT_EQ(read["hiddenRows"].toArray(), (QJsonArray{2, 7}));
+    EXPECT_EQ(read["hiddenColumns"].toArray(), (QJsonArray{"C", "E"}));
+    EXPECT_EQ(read["cells"]["A2"]["text"].toString(), "hidden row");
 }
 
 TEST(XlsxSaverTest, LargeSheetWrittenInManyPiecesReadsBackWhole)

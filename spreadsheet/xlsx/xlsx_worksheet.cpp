@@ -7,6 +7,7 @@
 #include "spreadsheet/xlsx/xml_text.h"
 #include "spreadsheet/xlsx/zip_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -130,9 +131,10 @@ private:
             for (const Cell &cell : m_sheet.storedRow(r))
                 cells += cell.isUsed() ? 1 : 0;
         }
-        return 4096 + cells * kBytesPerCell + std::uint64_t(m_sheet.storedRowCount()) * kBytesPerRow +
+        const auto rows = std::uint64_t(m_sheet.storedRowCount()) + std::uint64_t(m_sheet.hiddenRows().count());
+        return 4096 + cells * kBytesPerCell + rows * kBytesPerRow +
                m_sheet.merges().size() * kBytesPerMerge + m_links.size() * kBytesPerLink +
-               m_locationUnits * kBytesPerLocationUnit + m_sheet.columnWidths().size() * kBytesPerWidth;
+               m_locationUnits * kBytesPerLocationUnit + (m_sheet.columnWidths().size() + std::uint64_t(m_sheet.hiddenColumns().count())) * kBytesPerWidth;
     }
 
     void writeHead()
@@ -157,21 +159,37 @@ private:
             m_xml += "/></sheetViews>";
         }
         m_xml += "<sheetFormatPr defaultRowHeight=\"15\"/>";
-        if (!m_sheet.columnWidths().empty()) {
-            m_xml += "<cols>";
-            for (const auto &[column, pixels] : m_sheet.columnWidths()) {
+        writeColumns();
+    }
+
+    // Columns with a width or hidden, each its own <col>, in order.
+    void writeColumns()
+    {
+        const auto &widths = m_sheet.columnWidths();
+        const HiddenLines &hidden = m_sheet.hiddenColumns();
+        if (widths.empty() && hidden.empty())
+            return;
+        std::vector<std::int32_t> columns = hidden.lines();
+        for (const auto &[column, pixels] : widths)
+            columns.push_back(column);
+        std::sort(columns.begin(), columns.end());
+        columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+        m_xml += "<cols>";
+        for (std::int32_t column : columns) {
+            m_xml += "<col min=\"";
+            appendInteger(m_xml, std::uint64_t(column) + 1);
+            m_xml += "\" max=\"";
+            appendInteger(m_xml, std::uint64_t(column) + 1);
+            if (const auto width = widths.find(column); width != widths.end()) {
                 // Widths are counted in widths of a digit (7 pixels in the default font), in 256ths.
-                const double width = std::min(kMaxColumnWidth, std::floor(std::max(0.0, pixels) * 256 / 7) / 256);
-                m_xml += "<col min=\"";
-                appendInteger(m_xml, std::uint64_t(column) + 1);
-                m_xml += "\" max=\"";
-                appendInteger(m_xml, std::uint64_t(column) + 1);
+                const double digits = std::min(kMaxColumnWidth, std::floor(std::max(0.0, width->second) * 256 / 7) / 256);
                 m_xml += "\" width=\"";
-                appendNumber(m_xml, width);
-                m_xml += "\" customWidth=\"1\"/>";
+                appendNumber(m_xml, digits);
+                m_xml += "\" customWidth=\"1";
             }
-            m_xml += "</cols>";
+            m_xml += hidden.contains(column) ? "\" hidden=\"1\"/>" : "\"/>";
         }
+        m_xml += "</cols>";
     }
 
     void writeCells()
@@ -181,11 +199,14 @@ private:
         auto link = m_links.cbegin();
         const auto linkEnd = m_links.cend();
         const std::int32_t storedRows = m_sheet.storedRowCount();
-        const std::int32_t lastRow = std::max(storedRows - 1, m_links.empty() ? -1 : m_links.back().position.first);
+        const HiddenLines &hidden = m_sheet.hiddenRows();
+        const std::int32_t lastRow = std::max({storedRows - 1, m_links.empty() ? -1 : m_links.back().position.first,
+                                               hidden.last()});
         for (std::int32_t r = 0; r <= lastRow; ++r) {
             const auto rowDigits = std::to_chars(m_rowDigits, m_rowDigits + sizeof m_rowDigits, std::uint64_t(r) + 1);
             m_rowDigitsLength = std::size_t(rowDigits.ptr - m_rowDigits);
             m_rowOpen = false;
+            m_rowHidden = hidden.contains(r);
             if (r < storedRows) {
                 const std::vector<Cell> &cells = m_sheet.storedRow(r);
                 for (std::int32_t c = 0; c < std::int32_t(cells.size()); ++c) {
@@ -203,18 +224,26 @@ private:
                 writeCell(r, link->position.second, kEmpty, true);
             if (m_rowOpen)
                 m_xml += "</row>";
+            else if (m_rowHidden)
+                openRow("/>"); // hidden and empty
             m_zip.appendToPartIfFull(m_xml);
         }
         m_xml += "</sheetData>";
+    }
+
+    void openRow(const char *end)
+    {
+        m_xml += "<row r=\"";
+        m_xml += std::string_view(m_rowDigits, m_rowDigitsLength);
+        m_xml += m_rowHidden ? "\" hidden=\"1\"" : "\"";
+        m_xml += end;
     }
 
     void writeCell(std::int32_t r, std::int32_t c, const Cell &cell, bool isLink)
     {
         const std::string_view rowDigits(m_rowDigits, m_rowDigitsLength);
         if (!m_rowOpen) {
-            m_xml += "<row r=\"";
-            m_xml += rowDigits;
-            m_xml += "\">";
+            openRow(">");
             m_rowOpen = true;
         }
         m_xml += "<c r=\"";
@@ -327,6 +356,7 @@ private:
     char m_rowDigits[24] = {};
     std::size_t m_rowDigitsLength = 0;
     bool m_rowOpen = false;
+    bool m_rowHidden = false;
     QString m_cut;
 };
 
