@@ -4,62 +4,65 @@
 
 namespace spreadsheet {
 
+std::vector<Declaration> parseDeclarationList(QStringView text)
+{
+    std::vector<Declaration> declarations;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = findOutsideQuotes(text, start, u";");
+        if (end < 0)
+            end = text.size();
+        const QStringView declaration = text.mid(start, end - start);
+        const qsizetype colon = declaration.indexOf(u':');
+        if (colon > 0) {
+            Declaration d;
+            d.name = declaration.left(colon).trimmed().toString().toLower();
+            QStringView value = declaration.mid(colon + 1).trimmed();
+            if (value.endsWith(u"important", Qt::CaseInsensitive)) {
+                const QStringView before = value.chopped(9).trimmed();
+                if (before.endsWith(u'!')) {
+                    d.important = true;
+                    value = before.chopped(1).trimmed();
+                }
+            }
+            d.value = value.toString();
+            if (!d.name.isEmpty())
+                declarations.push_back(std::move(d));
+        }
+        start = end + 1;
+    }
+    return declarations;
+}
+
 Declarations parseDeclarations(QStringView text)
 {
     Declarations declarations;
-    qsizetype start = 0;
-    bool inQuotes = false;
-    QChar quote;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        const bool end = i == text.size();
-        if (!end && (text[i] == u'"' || text[i] == u'\'')) {
-            if (!inQuotes) {
-                inQuotes = true;
-                quote = text[i];
-            } else if (text[i] == quote) {
-                inQuotes = false;
-            }
-        }
-        if (end || (!inQuotes && text[i] == u';')) {
-            const QStringView declaration = text.mid(start, i - start);
-            const qsizetype colon = declaration.indexOf(u':');
-            if (colon > 0) {
-                const QString name = declaration.left(colon).trimmed().toString().toLower();
-                QString value = declaration.mid(colon + 1).trimmed().toString();
-                if (value.endsWith(QLatin1String("!important"), Qt::CaseInsensitive))
-                    value = value.chopped(10).trimmed();
-                if (!name.isEmpty())
-                    declarations.insert(name, value);
-            }
-            start = i + 1;
+    for (const bool important : {false, true}) {
+        for (const Declaration &d : parseDeclarationList(text)) {
+            if (d.important == important)
+                declarations.insert(d.name, d.value);
         }
     }
     return declarations;
 }
 
-QHash<QString, Declarations> parseClassRules(QStringView styleSheet)
+qsizetype findOutsideQuotes(QStringView text, qsizetype from, QStringView stops)
 {
-    QHash<QString, Declarations> rules;
-    QString sheet = styleSheet.toString();
-    // Comments, including the <!-- --> that old pages wrap their styles in.
-    thread_local const QRegularExpression comments(QStringLiteral("/\\*.*?\\*/|<!--|-->"),
-                                             QRegularExpression::DotMatchesEverythingOption);
-    sheet.remove(comments);
-    thread_local const QRegularExpression rule(QStringLiteral("([^{}]+)\\{([^{}]*)\\}"));
-    thread_local const QRegularExpression classSelector(QStringLiteral("^[A-Za-z0-9_-]*\\.([A-Za-z0-9_-]+)$"));
-    for (auto it = rule.globalMatch(sheet); it.hasNext();) {
-        const auto match = it.next();
-        const Declarations declarations = parseDeclarations(match.capturedView(2));
-        for (const QString &selector : match.captured(1).split(u',')) {
-            const auto s = classSelector.match(selector.trimmed());
-            if (!s.hasMatch())
-                continue;
-            Declarations &target = rules[s.captured(1)];
-            for (auto d = declarations.cbegin(); d != declarations.cend(); ++d)
-                target.insert(d.key(), d.value());
+    QChar quote;
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!quote.isNull()) {
+            if (c == u'\\')
+                ++i;
+            else if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (stops.contains(c)) {
+            return i;
         }
     }
-    return rules;
+    return -1;
 }
 
 std::optional<std::int32_t> parseColor(QStringView text)

@@ -1,24 +1,33 @@
 #pragma once
-// The little CSS that turns HTML into spreadsheet formats: inline style declarations, class rules
-// from <style> blocks, and colours.
+// The small pieces of CSS: declarations, colours and lengths.
 
 #include <QHash>
 #include <QString>
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace spreadsheet {
 
 // Property name (lower case) -> value (trimmed, as written).
 using Declarations = QHash<QString, QString>;
 
-// "color: red; font-weight:bold" -> {color: red, font-weight: bold}.
+struct Declaration
+{
+    QString name; // lower case
+    QString value;
+    bool important = false;
+};
+
+// "color: red; font-weight:bold !important" in the order written, with their importance.
+std::vector<Declaration> parseDeclarationList(QStringView text);
+
+// "color: red; font-weight:bold" -> {color: red, font-weight: bold}, the important ones winning.
 Declarations parseDeclarations(QStringView text);
 
-// The class rules of a style sheet: ".xl65 { ... }" and "td.xl65 { ... }" give declarations for
-// class xl65. Other selectors are ignored.
-QHash<QString, Declarations> parseClassRules(QStringView styleSheet);
+// Where the first of `stops` stands at or after `from`, outside quoted strings; -1 when none does.
+qsizetype findOutsideQuotes(QStringView text, qsizetype from, QStringView stops);
 
 // A CSS or HTML colour (#rgb, #rrggbb, rgb(r, g, b), or one of the common names) as 0xRRGGBB.
 std::optional<std::int32_t> parseColor(QStringView text);

@@ -54,6 +54,8 @@ struct Grid
     std::int32_t columns = 0;
     std::vector<GridCell> cells;
     std::vector<double> columnPixels; // widths the document gives, 0 for none
+    std::vector<bool> hiddenRows;     // per logical row: hidden on the sheet
+    std::vector<bool> hiddenColumns;  // per logical column
     // Set by measuring: how many sheet rows and columns each logical row and column takes.
     std::vector<std::int64_t> rowHeights;
     std::vector<std::int64_t> columnWidths;

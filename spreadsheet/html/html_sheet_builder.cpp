@@ -41,7 +41,7 @@ public:
             const std::unique_ptr<Grid> grid = buildGrid(table, style, context(RunStyle(), BoxFormat(), 0));
             m_layout.addTable(*grid);
             return true;
-        });
+        }, Collapsed::LeaveOut);
         flushFlow();
     }
 
@@ -77,7 +77,7 @@ private:
             flushText();
             items.push_back({std::nullopt, buildGrid(table, style, context(tableLook, inherited, depth + 1))});
             return true;
-        });
+        }, Collapsed::Keep);
         flushText();
         return items;
     }

@@ -116,7 +116,19 @@ void SheetLayout::addTable(Grid &grid)
             m_sheet.setColumnWidth(std::int32_t(column), std::max(current == widths.end() ? 0.0 : current->second,
                                                                   grid.columnPixels[size_t(c)]));
         }
+        if (size_t(c) < grid.hiddenColumns.size() && grid.hiddenColumns[size_t(c)]) {
+            for (std::int64_t k = column; k < std::min<std::int64_t>(column + grid.columnWidths[size_t(c)], kMaxColumns); ++k)
+                m_sheet.setColumnHidden(std::int32_t(k), true);
+        }
         column += grid.columnWidths[size_t(c)];
+    }
+    std::int64_t row = m_nextRow + (grid.caption ? 1 : 0);
+    for (std::int32_t r = 0; r < grid.rows; ++r) {
+        if (size_t(r) < grid.hiddenRows.size() && grid.hiddenRows[size_t(r)]) {
+            for (std::int64_t k = row; k < row + grid.rowHeights[size_t(r)]; ++k)
+                m_sheet.setRowHidden(std::int32_t(k), true);
+        }
+        row += grid.rowHeights[size_t(r)];
     }
     m_nextRow = std::int32_t(m_nextRow + grid.height);
 }

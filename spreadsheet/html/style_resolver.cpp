@@ -1,6 +1,9 @@
 #include "spreadsheet/html/style_resolver.h"
 
 #include "spreadsheet/html/html_tree.h"
+#include "spreadsheet/model/cell.h"
+
+#include <algorithm>
 
 namespace spreadsheet {
 
@@ -88,10 +91,10 @@ BoxFormat boxFrom(const GumboNode *element, const Declarations &d)
     }
     if (!box.fill)
         box.fill = parseColor(attribute(element, "bgcolor"));
-    QString a = d.value(QStringLiteral("text-align"));
-    if (a.isEmpty())
-        a = attribute(element, "align");
-    box.align = alignmentFrom(a);
+    // A value CSS does not know (Excel's "general") is ignored, as browsers ignore it.
+    box.align = alignmentFrom(d.value(QStringLiteral("text-align")));
+    if (!box.align)
+        box.align = alignmentFrom(attribute(element, "align"));
     return box;
 }
 
@@ -99,6 +102,46 @@ std::optional<QString> optionalAttribute(const GumboNode *element, const char *n
 {
     const GumboAttribute *a = gumbo_get_attribute(&element->v.element.attributes, name);
     return a ? std::optional<QString>(QString::fromUtf8(a->value)) : std::nullopt;
+}
+
+void applySpreadsheetMarkup(const Declarations &d, ElementStyle &style)
+{
+    style.msoNumberFormat = d.value(QStringLiteral("mso-number-format"));
+    if (const auto repeat = d.constFind(QStringLiteral("mso-xlrowspan")); repeat != d.cend())
+        style.rowRepeat = std::clamp(repeat->toInt(), 1, kMaxRows);
+    if (const auto ignore = d.constFind(QStringLiteral("mso-ignore")); ignore != d.cend()) {
+        style.ignoreColspan = ignore->contains(QLatin1String("colspan"), Qt::CaseInsensitive);
+        style.ignoreRowspan = ignore->contains(QLatin1String("rowspan"), Qt::CaseInsensitive);
+    }
+}
+
+// Whether `element` says that a spreadsheet or office suite saved the page: the spreadsheet
+// namespace on <html>, or a ProgId or Generator meta naming one.
+bool marksOfficePage(const GumboNode *element)
+{
+    const GumboTag tag = element->v.element.tag;
+    if (tag == GUMBO_TAG_HTML) {
+        const GumboVector &attributes = element->v.element.attributes;
+        for (unsigned i = 0; i < attributes.length; ++i) {
+            const auto *a = static_cast<const GumboAttribute *>(attributes.data[i]);
+            if (QByteArrayView(a->value).trimmed().compare("urn:schemas-microsoft-com:office:excel", Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    }
+    if (tag != GUMBO_TAG_META)
+        return false;
+    const QString name = attribute(element, "name").trimmed();
+    const QString content = attribute(element, "content").trimmed();
+    if (name.compare(QLatin1String("ProgId"), Qt::CaseInsensitive) == 0)
+        return content.startsWith(QLatin1String("Excel."), Qt::CaseInsensitive);
+    if (name.compare(QLatin1String("Generator"), Qt::CaseInsensitive) == 0) {
+        for (const char *suite : {"Microsoft Excel", "LibreOffice", "OpenOffice", "StarOffice", "Gnumeric"}) {
+            if (content.contains(QLatin1String(suite), Qt::CaseInsensitive))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -119,9 +162,11 @@ RunStyle ElementStyle::runStyle(RunStyle outer) const
 StyleResolver StyleResolver::forDocument(const GumboNode *root, const QString &linkedSheets)
 {
     QString sheets = linkedSheets.isEmpty() ? QString() : linkedSheets + u'\n';
+    bool officePage = false;
     walk(
         root,
         [&](const GumboNode *element) {
+            officePage = officePage || marksOfficePage(element);
             if (element->v.element.tag != GUMBO_TAG_STYLE)
                 return true;
             for (unsigned i = 0; i < childrenOf(element).length; ++i) {
@@ -132,29 +177,7 @@ StyleResolver StyleResolver::forDocument(const GumboNode *root, const QString &l
             return false;
         },
         [](const GumboNode *) {}, [](const GumboNode *) {});
-    return StyleResolver(sheets.isEmpty() ? QHash<QString, Declarations>() : parseClassRules(sheets));
-}
-
-Declarations StyleResolver::declarationsOf(const GumboNode *element) const
-{
-    Declarations d;
-    const QString classes = attribute(element, "class");
-    if (!classes.isEmpty() && !m_classRules.isEmpty()) {
-        for (const QString &c : classes.split(u' ', Qt::SkipEmptyParts)) {
-            const auto rule = m_classRules.constFind(c);
-            if (rule == m_classRules.cend())
-                continue;
-            for (auto it = rule->cbegin(); it != rule->cend(); ++it)
-                d.insert(it.key(), it.value());
-        }
-    }
-    const QString style = attribute(element, "style");
-    if (!style.isEmpty()) {
-        const Declarations inline_ = parseDeclarations(style);
-        for (auto it = inline_.cbegin(); it != inline_.cend(); ++it)
-            d.insert(it.key(), it.value());
-    }
-    return d;
+    return StyleResolver(sheets.isEmpty() ? StyleSheet() : StyleSheet::parse(sheets), officePage);
 }
 
 ElementStyle StyleResolver::resolve(const GumboNode *element) const
@@ -166,16 +189,20 @@ ElementStyle StyleResolver::resolve(const GumboNode *element) const
         return style;
     }
     applyTag(element, style);
-    if (element->v.element.attributes.length == 0)
+    if (element->v.element.attributes.length == 0 && !m_sheet.appliesWithoutAttributes(tag))
         return style; // most elements: nothing more to read
     if (hasAttribute(element, "hidden")) {
         style.hidden = true;
         return style;
     }
-    const Declarations d = declarationsOf(element);
+    const QString inlineStyle = attribute(element, "style");
+    const Declarations d = m_sheet.isEmpty() ? parseDeclarations(inlineStyle) : m_sheet.cascade(element, inlineStyle);
     if (d.value(QStringLiteral("display")).compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) {
-        style.hidden = true;
-        return style;
+        if (!m_officePage) {
+            style.hidden = true;
+            return style;
+        }
+        style.collapsed = true;
     }
     if (tag == GUMBO_TAG_FONT) {
         if (const auto color = parseColor(attribute(element, "color")))
@@ -183,13 +210,14 @@ ElementStyle StyleResolver::resolve(const GumboNode *element) const
     }
     if (tag == GUMBO_TAG_A)
         style.link = attribute(element, "href").trimmed(); // kept as the cell's link, never fetched
-    if (!d.isEmpty())
+    if (!d.isEmpty()) {
         applyFont(d, style);
+        applySpreadsheetMarkup(d, style);
+    }
     style.box = boxFrom(element, d);
     style.widthPixels = parsePixels(d.value(QStringLiteral("width")));
     if (!style.widthPixels)
         style.widthPixels = parsePixels(attribute(element, "width"));
-    style.msoNumberFormat = d.value(QStringLiteral("mso-number-format"));
     style.xNum = optionalAttribute(element, "x:num");
     style.xBool = optionalAttribute(element, "x:bool");
     style.xStr = hasAttribute(element, "x:str");

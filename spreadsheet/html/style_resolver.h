@@ -1,13 +1,16 @@
 #pragma once
-// What an element's tag, class, style and attributes say about how it and what it holds show,
-// read once per element: the document's class rules first, then the inline style, as a browser
-// cascades them.
+// What an element's tag, the document's style sheets, its inline style and its attributes say
+// about how it and what it holds show, read once per element.
+//
+// Pages saved by a spreadsheet or office suite hide with display:none what does not fit a cell
+// and the rows and columns the user hid: there such content is kept ("collapsed"), everywhere
+// else it is left out, as a browser shows it.
 
 #include "spreadsheet/html/css_style.h"
+#include "spreadsheet/html/style_sheet.h"
 #include "spreadsheet/html/text_builder.h"
 #include "spreadsheet/model/cell_format.h"
 
-#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -26,7 +29,13 @@ struct BoxFormat
 
 struct ElementStyle
 {
-    bool hidden = false;
+    bool hidden = false;    // left out, with everything inside it
+    bool collapsed = false; // display:none in an office suite's page: kept, shown hidden
+    // Spreadsheet markup of rows and cells: mso-xlrowspan (a row standing for that many equal
+    // rows) and mso-ignore:colspan / rowspan (a span that only lets text overflow, not a merge).
+    std::int32_t rowRepeat = 1;
+    bool ignoreColspan = false;
+    bool ignoreRowspan = false;
     // What the element changes in the look of its text; unset where it says nothing.
     std::optional<bool> bold;
     std::optional<bool> italic;
@@ -48,17 +57,21 @@ struct ElementStyle
 class StyleResolver
 {
 public:
-    explicit StyleResolver(QHash<QString, Declarations> classRules = {}) : m_classRules(std::move(classRules)) {}
-    // The class rules of `linkedSheets` (style sheets the document links to, already read), then
-    // of every <style> element of the document below `root`, later rules winning.
+    explicit StyleResolver(StyleSheet sheet = StyleSheet(), bool officePage = false)
+        : m_sheet(std::move(sheet)), m_officePage(officePage)
+    {
+    }
+    // The rules of `linkedSheets` (style sheets the document links to, already read), then of
+    // every <style> element of the document below `root`, later rules winning; whether the
+    // document was saved by a spreadsheet or office suite.
     static StyleResolver forDocument(const GumboInternalNode *root, const QString &linkedSheets = QString());
 
+    bool isOfficePage() const { return m_officePage; }
     ElementStyle resolve(const GumboInternalNode *element) const;
 
 private:
-    Declarations declarationsOf(const GumboInternalNode *element) const;
-
-    QHash<QString, Declarations> m_classRules;
+    StyleSheet m_sheet;
+    bool m_officePage;
 };
 
 } // namespace spreadsheet

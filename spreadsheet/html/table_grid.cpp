@@ -21,6 +21,7 @@ struct Styled
 {
     const GumboNode *node;
     ElementStyle style;
+    bool hidden = false; // collapsed, or in a collapsed section
 };
 
 // Rows by section; rows outside any section form one of their own, after the others.
@@ -74,7 +75,9 @@ public:
         for (const Section &section : m_sections)
             addSection(section);
         m_columnPixels.resize(size_t(m_grid->columns), 0);
+        m_columnHidden.resize(size_t(m_grid->columns), false);
         m_grid->columnPixels = std::move(m_columnPixels);
+        m_grid->hiddenColumns = std::move(m_columnHidden);
         return std::move(m_grid);
     }
 
@@ -97,14 +100,16 @@ private:
             if (tag == GUMBO_TAG_COLGROUP) {
                 for (unsigned k = 0; k < childrenOf(c).length; ++k) {
                     if (isElement(child(c, k), GUMBO_TAG_COL))
-                        addColumns(child(c, k), m_context.styles.resolve(child(c, k)));
+                        addColumns(child(c, k), m_context.styles.resolve(child(c, k)), style.collapsed);
                 }
             } else if (tag == GUMBO_TAG_CAPTION)
                 readCaption(c);
             else if (tag == GUMBO_TAG_COL)
-                addColumns(c, style);
-            else if (tag == GUMBO_TAG_TR)
-                loose.rows.push_back({c, std::move(style)});
+                addColumns(c, style, false);
+            else if (tag == GUMBO_TAG_TR) {
+                const bool hidden = style.collapsed;
+                loose.rows.push_back({c, std::move(style), hidden});
+            }
             else if (tag == GUMBO_TAG_TFOOT)
                 footers.push_back(readSection(c, style));
             else
@@ -121,7 +126,7 @@ private:
         TextBuilder builder;
         flowText(caption, m_context.styles, m_look, builder, [](const GumboNode *, const ElementStyle &, const RunStyle &) {
             return false; // a table in a caption is read as text
-        });
+        }, Collapsed::Keep);
         const TextBuilder::Line line = builder.takeAll();
         if (!line.text.isEmpty())
             m_grid->caption = TextItem{line.text, line.style.common(), line.link};
@@ -135,66 +140,102 @@ private:
             if (!isElement(row, GUMBO_TAG_TR))
                 continue;
             ElementStyle rowStyle = m_context.styles.resolve(row);
+            const bool hidden = rowStyle.collapsed || style.collapsed;
             if (!rowStyle.hidden)
-                section.rows.push_back({row, std::move(rowStyle)});
+                section.rows.push_back({row, std::move(rowStyle), hidden});
         }
         return section;
     }
 
-    void addColumns(const GumboNode *col, const ElementStyle &style)
+    void addColumns(const GumboNode *col, const ElementStyle &style, bool inCollapsedGroup)
     {
         const QString spanText = attribute(col, "span");
         const int span = std::clamp(spanText.isEmpty() ? 1 : spanText.toInt(), 1, kMaxColspan);
-        for (int i = 0; i < span && m_columnPixels.size() < size_t(kMaxColumns); ++i)
+        for (int i = 0; i < span && m_columnPixels.size() < size_t(kMaxColumns); ++i) {
             m_columnPixels.push_back(style.widthPixels.value_or(0));
+            m_columnHidden.resize(m_columnPixels.size(), false);
+            m_columnHidden.back() = style.collapsed || inCollapsedGroup;
+        }
     }
 
     void addSection(const Section &section)
     {
-        const auto sectionRows = std::int32_t(std::min<size_t>(section.rows.size(), size_t(kMaxRows)));
+        // A row repeated by mso-xlrowspan counts as that many rows; past a sheet's rows the
+        // layout refuses the table, so counting stops there.
+        std::int64_t total = 0;
+        for (const Styled &row : section.rows)
+            total = std::min<std::int64_t>(total + row.style.rowRepeat, std::int64_t(kMaxRows) + 1);
+        const auto sectionRows = std::int32_t(total);
+        m_grid->hiddenRows.resize(size_t(m_grid->rows) + size_t(sectionRows), false);
         std::vector<std::int32_t> coveredUntil; // per column: the first section row not covered from above
-        for (std::int32_t r = 0; r < sectionRows; ++r) {
-            const Styled &row = section.rows[size_t(r)];
-            const BoxFormat rowInherited = inherit(row.style.box, section.inherited);
-            const RunStyle rowLook = row.style.runStyle(m_look);
-            std::int32_t column = 0;
-            for (unsigned i = 0; i < childrenOf(row.node).length; ++i) {
-                const GumboNode *cell = child(row.node, i);
-                if (!isElement(cell) || (cell->v.element.tag != GUMBO_TAG_TD && cell->v.element.tag != GUMBO_TAG_TH))
-                    continue;
-                const ElementStyle style = m_context.styles.resolve(cell);
-                if (style.hidden)
-                    continue;
-                while (size_t(column) < coveredUntil.size() && coveredUntil[size_t(column)] > r)
-                    ++column;
-                if (column >= kMaxColumns)
-                    refuseTooLarge("columns");
-                GridCell placed;
-                placed.row = m_grid->rows + r;
-                placed.column = column;
-                placed.columnSpan =
-                    std::min(std::max(1, spanAttribute(cell, "colspan", 1, kMaxColspan)), kMaxColumns - column);
-                int rowSpan = spanAttribute(cell, "rowspan", 1, kMaxRowspan);
-                if (rowSpan == 0 || rowSpan > sectionRows - r)
-                    rowSpan = sectionRows - r;
-                placed.rowSpan = rowSpan;
-                placed.format = cellFormatOf(cell, style, rowInherited);
-                placed.rule = valueRuleOf(style, m_tableIsText);
-                placed.items = m_context.readCell(cell, style.runStyle(rowLook), inherit(style.box, rowInherited));
-                if (placed.columnSpan == 1 && style.widthPixels) {
-                    if (m_columnPixels.size() <= size_t(column))
-                        m_columnPixels.resize(size_t(column) + 1, 0);
-                    m_columnPixels[size_t(column)] = std::max(m_columnPixels[size_t(column)], *style.widthPixels);
-                }
-                if (coveredUntil.size() < size_t(column + placed.columnSpan))
-                    coveredUntil.resize(size_t(column + placed.columnSpan), 0);
-                std::fill(coveredUntil.begin() + column, coveredUntil.begin() + column + placed.columnSpan, r + rowSpan);
-                m_grid->columns = std::max(m_grid->columns, column + placed.columnSpan);
-                column += placed.columnSpan;
-                m_grid->cells.push_back(std::move(placed));
-            }
+        std::int32_t r = 0;
+        for (const Styled &row : section.rows) {
+            if (r >= sectionRows)
+                break;
+            // The copies a repeat stands for are empty rows: only the first holds the cells.
+            const std::int32_t copies = std::min(row.style.rowRepeat, sectionRows - r);
+            if (row.hidden)
+                std::fill_n(m_grid->hiddenRows.begin() + m_grid->rows + r, copies, true);
+            addRow(row, section, r, sectionRows, coveredUntil);
+            r += copies;
         }
         m_grid->rows += sectionRows;
+    }
+
+    void addRow(const Styled &row, const Section &section, std::int32_t r, std::int32_t sectionRows,
+                std::vector<std::int32_t> &coveredUntil)
+    {
+        const BoxFormat rowInherited = inherit(row.style.box, section.inherited);
+        const RunStyle rowLook = row.style.runStyle(m_look);
+        std::int32_t column = 0;
+        for (unsigned i = 0; i < childrenOf(row.node).length; ++i) {
+            const GumboNode *cell = child(row.node, i);
+            if (!isElement(cell) || (cell->v.element.tag != GUMBO_TAG_TD && cell->v.element.tag != GUMBO_TAG_TH))
+                continue;
+            const ElementStyle style = m_context.styles.resolve(cell);
+            if (style.hidden)
+                continue;
+            while (size_t(column) < coveredUntil.size() && coveredUntil[size_t(column)] > r)
+                ++column;
+            if (column >= kMaxColumns)
+                refuseTooLarge("columns");
+            // The area the cell takes on the grid; a span that only lets text overflow
+            // (mso-ignore) takes its area without merging it.
+            const std::int32_t columnSpan =
+                std::min(std::max(1, spanAttribute(cell, "colspan", 1, kMaxColspan)), kMaxColumns - column);
+            std::int32_t rowSpan = spanAttribute(cell, "rowspan", 1, kMaxRowspan);
+            if (rowSpan == 0 || rowSpan > sectionRows - r)
+                rowSpan = sectionRows - r;
+            GridCell placed;
+            placed.row = m_grid->rows + r;
+            placed.column = column;
+            placed.columnSpan = style.ignoreColspan ? 1 : columnSpan;
+            placed.rowSpan = style.ignoreRowspan ? 1 : rowSpan;
+            placed.format = cellFormatOf(cell, style, rowInherited);
+            placed.rule = valueRuleOf(style, m_tableIsText);
+            placed.items = m_context.readCell(cell, style.runStyle(rowLook), inherit(style.box, rowInherited));
+            if (columnSpan == 1 && style.widthPixels) {
+                if (m_columnPixels.size() <= size_t(column))
+                    m_columnPixels.resize(size_t(column) + 1, 0);
+                m_columnPixels[size_t(column)] = std::max(m_columnPixels[size_t(column)], *style.widthPixels);
+            }
+            if (coveredUntil.size() < size_t(column + columnSpan))
+                coveredUntil.resize(size_t(column + columnSpan), 0);
+            std::fill(coveredUntil.begin() + column, coveredUntil.begin() + column + columnSpan, r + rowSpan);
+            m_grid->columns = std::max(m_grid->columns, column + columnSpan);
+            const CellFormat format = placed.format;
+            const std::int32_t merged = placed.columnSpan;
+            m_grid->cells.push_back(std::move(placed));
+            // The columns an overflow span passes over keep the cell's format, empty.
+            for (std::int32_t extra = merged; extra < columnSpan; ++extra) {
+                GridCell blank;
+                blank.row = m_grid->rows + r;
+                blank.column = column + extra;
+                blank.format = format;
+                m_grid->cells.push_back(std::move(blank));
+            }
+            column += columnSpan;
+        }
     }
 
     const TableContext &m_context;
@@ -203,6 +244,7 @@ private:
     const BoxFormat m_inherited;
     std::vector<Section> m_sections;
     std::vector<double> m_columnPixels;
+    std::vector<bool> m_columnHidden; // beside m_columnPixels: columns a collapsed <col> hides
     std::unique_ptr<Grid> m_grid = std::make_unique<Grid>();
 };
 

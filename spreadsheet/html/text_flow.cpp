@@ -29,7 +29,7 @@ bool isBlock(GumboTag tag)
 } // namespace
 
 void flowText(const GumboNode *root, const StyleResolver &styles, const RunStyle &base, TextBuilder &builder,
-              const TableHandler &onTable)
+              const TableHandler &onTable, Collapsed collapsed)
 {
     // What each open element gives its text; most walks (one table cell) stay off the heap.
     QVarLengthArray<RunStyle, 16> looks{base};
@@ -39,7 +39,7 @@ void flowText(const GumboNode *root, const StyleResolver &styles, const RunStyle
         root,
         [&](const GumboNode *element) {
             const ElementStyle style = styles.resolve(element);
-            if (style.hidden)
+            if (style.hidden || (style.collapsed && collapsed == Collapsed::LeaveOut))
                 return false;
             const GumboTag tag = element->v.element.tag;
             if (tag == GUMBO_TAG_TABLE && onTable(element, style, looks.back()))

@@ -18,8 +18,12 @@ namespace spreadsheet {
 using TableHandler =
     std::function<bool(const GumboInternalNode *table, const ElementStyle &style, const RunStyle &look)>;
 
+// Whether collapsed content (display:none in an office suite's page) is part of the text: inside
+// a table's cells it is, outside tables it stays out as a browser shows it.
+enum class Collapsed { Keep, LeaveOut };
+
 // Flows the text below `root` (not `root`'s own look) into `builder`, starting from `base`.
 void flowText(const GumboInternalNode *root, const StyleResolver &styles, const RunStyle &base, TextBuilder &builder,
-              const TableHandler &onTable);
+              const TableHandler &onTable, Collapsed collapsed);
 
 } // namespace spreadsheet

@@ -1,0 +1,76 @@
+#pragma once
+// A document's style sheets as a browser applies them to its elements: rules whose selectors are
+// made of element names, classes, ids and "*", joined by descendant (" ") and child (">")
+// combinators, ordered by specificity and then by where they stand, "!important" ones after the
+// others. Selectors with anything else (attributes, pseudo-classes, siblings) match nothing, and
+// the rules of @media blocks apply only when the block is for the screen.
+//
+// Every page is untrusted: a selector has at most kMaxCompounds parts, and matching one element
+// against one rule takes at most kMaxMatchSteps steps (beyond that it does not match).
+
+#include "spreadsheet/html/css_style.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <gumbo.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace spreadsheet {
+
+class StyleSheet
+{
+public:
+    static constexpr int kMaxCompounds = 16;
+    static constexpr int kMaxMatchSteps = 4096;
+
+    StyleSheet() = default;
+    static StyleSheet parse(QStringView css);
+
+    bool isEmpty() const { return m_rules.empty(); }
+    // Whether a rule might apply to an element of `tag` that has no attributes at all.
+    bool appliesWithoutAttributes(GumboTag tag) const;
+    // The declarations that apply to `element`: its matching rules in cascade order, then its
+    // inline style (`inlineStyle`, its style attribute), important declarations last.
+    Declarations cascade(const GumboNode *element, QStringView inlineStyle) const;
+
+private:
+    struct Compound
+    {
+        GumboTag tag = GUMBO_TAG_UNKNOWN; // GUMBO_TAG_UNKNOWN: any element
+        QByteArray id;                     // UTF-8, as the parser gives attributes
+        std::vector<QByteArray> classes;
+    };
+    enum class Combinator : std::uint8_t { Descendant, Child };
+    struct Selector
+    {
+        std::vector<Compound> compounds;    // left to right
+        std::vector<Combinator> combinators; // between compounds: combinators[i] joins i and i + 1
+        int specificity = 0;
+    };
+    struct Rule
+    {
+        Selector selector;
+        int declarations = 0; // index into m_blocks; a rule's index in m_rules is its place in the sheets
+    };
+
+    void addList(QStringView text, int depth);
+    void addRules(QStringView selectors, QStringView block);
+    static std::optional<Selector> parseSelector(QStringView text);
+    bool matches(const Selector &selector, int compound, const GumboNode *element, int &steps) const;
+    static bool matchesCompound(const Compound &compound, const GumboNode *element);
+
+    std::vector<Rule> m_rules;
+    std::vector<std::vector<Declaration>> m_blocks;
+    // Rules by what their last compound needs: an id, a class, an element name, or nothing.
+    QHash<QByteArray, std::vector<int>> m_byId;
+    QHash<QByteArray, std::vector<int>> m_byClass;
+    QHash<int, std::vector<int>> m_byTag;
+    std::vector<int> m_universal;
+};
+
+} // namespace spreadsheet
