@@ -53,6 +53,18 @@ TEST(StyleResolverTest, InlineStyleOverridesClassRulesAndTagsSetTheBase)
     EXPECT_TRUE(look.underline);
 }
 
+TEST(StyleResolverTest, ValuesCssDoesNotKnowAreIgnored)
+{
+    // Spreadsheets write "text-align: general" for every cell; browsers skip it and keep align=.
+    const ElementStyle style = resolveFirst(
+        "<style>td { text-align: general; color: no-such-colour; background: none }</style>"
+        "<table><tr><td align=right bgcolor=#ffff00>x</td></tr></table>",
+        GUMBO_TAG_TD);
+    EXPECT_EQ(style.box.align, HAlign::Right);
+    EXPECT_EQ(style.box.fill, 0xFFFF00);
+    EXPECT_FALSE(style.color);
+}
+
 TEST(StyleResolverTest, HiddenElementsAndLinks)
 {
     struct Case

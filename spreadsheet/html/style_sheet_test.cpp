@@ -1,0 +1,108 @@
+// Which declarations of a style sheet reach an element, and which one wins.
+#include "spreadsheet/html/html_tree.h"
+#include "spreadsheet/html/style_sheet.h"
+
+#include <gtest/gtest.h>
+
+using namespace spreadsheet;
+
+namespace {
+
+struct Case
+{
+    const char *name;
+    const char *css;
+    const char *html; // the element looked at has the attribute data-t
+    const char *color; // what "color" comes to; "" when nothing sets it
+};
+
+const Case kCases[] = {
+    {"element", "td { color: red }", "<table><tr><td data-t>x</td></tr></table>", "red"},
+    {"class", ".a { color: red }", "<p class='b a' data-t>x</p>", "red"},
+    {"class missing", ".c { color: red }", "<p class='b a' data-t>x</p>", ""},
+    {"classes all needed", ".a.c { color: red }", "<p class='a' data-t>x</p>", ""},
+    {"id", "#loss_share { color: red }", "<p id=loss_share data-t>x</p>", "red"},
+    {"element with id", "th#n { color: red } td#n { color: blue }", "<table><tr><th id=n data-t>x</th></tr></table>", "red"},
+    {"descendant", "table .v { color: red }", "<table><tr><td><span class=v data-t>x</span></td></tr></table>", "red"},
+    {"descendant not there", "ul .v { color: red }", "<div><span class=v data-t>x</span></div>", ""},
+    {"child", "div > span { color: red }", "<div><span data-t>x</span></div>", "red"},
+    {"child, not grandchild", "div > span { color: red }", "<div><b><span data-t>x</span></b></div>", ""},
+    {"child found past a nearer match", "section > div span { color: red }",
+     "<section><div><div><span data-t>x</span></div></div></section>", "red"},
+    {"universal", "* { color: red }", "<p data-t>x</p>", "red"},
+    {"id beats classes", "#i { color: red } .a.b.c { color: blue }", "<p id=i class='a b c' data-t>x</p>", "red"},
+    {"class beats element, whatever the order", ".a { color: red } p { color: blue }", "<p class=a data-t>x</p>", "red"},
+    {"later wins at equal weight", ".a { color: red } .b { color: blue }", "<p class='b a' data-t>x</p>", "blue"},
+    {"inline beats rules", "#i { color: red }", "<p id=i style='color: blue' data-t>x</p>", "blue"},
+    {"important beats inline", ".a { color: red !important }", "<p class=a style='color: blue' data-t>x</p>", "red"},
+    {"important inline beats important rules", ".a { color: red ! important }",
+     "<p class=a style='color: blue !important' data-t>x</p>", "blue"},
+    {"selector list", "h1, .a, #x { color: red }", "<p class=a data-t>x</p>", "red"},
+    {"unread selectors match nothing", "p[title] { color: red } p:first-child { color: red } b + p { color: red }",
+     "<b></b><p title=t data-t>x</p>", ""},
+    {"... without spoiling the rest of the list", "p:hover, p.a { color: red }", "<p class=a data-t>x</p>", "red"},
+    {"screen media apply", "@media screen and (min-width: 10px) { .a { color: red } }", "<p class=a data-t>x</p>", "red"},
+    {"print media do not", "@media print { .a { color: red } } .a { color: blue } @media print { .a { color: green } }",
+     "<p class=a data-t>x</p>", "blue"},
+    {"other at-rules are skipped", "@page { margin: 1in } @font-face { src: x } .a { color: red }",
+     "<p class=a data-t>x</p>", "red"},
+    {"comments and old-page wrappers", "<!-- /* .a { color: blue } */ .a { color: red } -->", "<p class=a data-t>x</p>", "red"},
+    {"quoted braces and semicolons", ".a { mso-number-format: \"0;{0}\"; color: red }", "<p class=a data-t>x</p>", "red"},
+    {"unknown element names", "custom-thing p { color: red }", "<p data-t>x</p>", ""},
+};
+
+// The first element carrying data-t.
+const GumboNode *target(const GumboNode *root)
+{
+    const GumboNode *found = nullptr;
+    html::walk(
+        root,
+        [&](const GumboNode *e) {
+            if (!found && html::hasAttribute(e, "data-t"))
+                found = e;
+            return !found;
+        },
+        [](const GumboNode *) {}, [](const GumboNode *) {});
+    return found;
+}
+
+TEST(StyleSheetTest, SelectorsAndTheCascade)
+{
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.name);
+        GumboOutput *output = gumbo_parse(c.html);
+        const GumboNode *element = target(output->document);
+        ASSERT_TRUE(element);
+        const StyleSheet sheet = StyleSheet::parse(QString::fromUtf8(c.css));
+        const Declarations d = sheet.cascade(element, html::attribute(element, "style"));
+        EXPECT_EQ(d.value("color"), QString::fromUtf8(c.color));
+        gumbo_destroy_output(&kGumboDefaultOptions, output);
+    }
+}
+
+TEST(StyleSheetTest, HostileSelectorsStayCheap)
+{
+    // Many descendant parts against a deep tree: each match gives up after a bounded number of
+    // steps instead of trying every way to pair parts with ancestors.
+    QByteArray html;
+    for (int i = 0; i < 400; ++i)
+        html += "<div>";
+    html += "<span data-t>x</span>";
+    QString css = "section ";
+    for (int i = 0; i < StyleSheet::kMaxCompounds - 2; ++i)
+        css += "div ";
+    css += "span { color: red } ";
+    GumboOutput *output = gumbo_parse(html.constData());
+    const StyleSheet sheet = StyleSheet::parse(css);
+    EXPECT_FALSE(sheet.isEmpty());
+    EXPECT_EQ(sheet.cascade(target(output->document), u"").value("color"), "");
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+
+    // More parts than a selector may have: the rule is not read.
+    QString tooLong;
+    for (int i = 0; i < StyleSheet::kMaxCompounds + 1; ++i)
+        tooLong += "div ";
+    EXPECT_TRUE(StyleSheet::parse(tooLong + "{ color: red }").isEmpty());
+}
+
+} // namespace
