@@ -1,6 +1,7 @@
 #include "spreadsheet/html/value_rules.h"
 
 #include "spreadsheet/model/cell_value.h"
+#include "spreadsheet/model/displayed_number.h"
 
 namespace spreadsheet {
 
@@ -59,6 +60,12 @@ Cell cellFor(const TextItem &item, CellFormat format, const ValueRule &rule)
         if (value) {
             format.numberFormat = rule.numberFormat;
             return Cell::ofNumber(*value, internFormat(format));
+        }
+        if (rule.numberValue.isEmpty()) {
+            if (const auto shown = parseDisplayedNumber(item.text, rule.numberFormat)) {
+                format.numberFormat = shown->numberFormat;
+                return Cell::ofNumber(shown->value, internFormat(format));
+            }
         }
         return textCell(item.text, format); // not a number after all: the text stays as shown
     }

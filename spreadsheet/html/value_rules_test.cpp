@@ -43,6 +43,12 @@ const Case kMarkupCases[] = {
     {"x:num of words falls back to the text", QString("n/a"), "", "n/a", "t:n/a"},
     {"the number format comes with the number", QString("0.25"), "0%", "25%", "n:0.25 0%"},
     {"an empty x:num over text that is no number keeps the text", QString(""), "", "—", "t:—"},
+    {"an empty x:num over a currency text", QString(""), "", "$1,630", "n:1630 \"$\"#,##0"},
+    {"accounting text through the cell's format", std::nullopt, "\"_\\(\\0022$\\0022* #,##0_\\)\"",
+     "\u00a0$\u00a0\u00a0 1,630 ", "n:1630 _(\"$\"* #,##0_)"},
+    {"currency text whose format shows another currency stays text", std::nullopt, "\"\\0022€\\0022#,##0\"", "$5",
+     "t:$5"},
+    {"plain currency text", std::nullopt, "", "(1,234)", "n:-1234 #,##0;\"(\"#,##0\")\""},
 };
 
 TEST(ValueRulesTest, SpreadsheetMarkupDecidesTheValue)

@@ -77,4 +77,25 @@ CellFormat formatOf(FormatId id)
     return id < t.formats.size() ? t.formats[id] : CellFormat();
 }
 
+QStringList numberFormatSections(QStringView numberFormat)
+{
+    QStringList sections{QString()};
+    bool quoted = false;
+    for (qsizetype i = 0; i < numberFormat.size(); ++i) {
+        const QChar c = numberFormat[i];
+        if (c == u'\\' && !quoted && i + 1 < numberFormat.size()) {
+            sections.back() += c;
+            sections.back() += numberFormat[++i];
+            continue;
+        }
+        if (c == u'"')
+            quoted = !quoted;
+        if (c == u';' && !quoted)
+            sections.append(QString());
+        else
+            sections.back() += c;
+    }
+    return sections;
+}
+
 } // namespace spreadsheet

@@ -4,6 +4,8 @@
 // translation.
 
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 
 #include <cstdint>
 
@@ -29,6 +31,10 @@ struct CellFormat
     bool operator==(const CellFormat &other) const = default;
     bool isDefault() const { return *this == CellFormat(); }
 };
+
+// The sections of a number format (positive;negative;zero;text), split at semicolons that are
+// neither quoted nor escaped.
+QStringList numberFormatSections(QStringView numberFormat);
 
 // Returns the id of `format`, adding it on first sight. Safe to call from several threads.
 FormatId internFormat(const CellFormat &format);

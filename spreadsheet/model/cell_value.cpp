@@ -1,5 +1,7 @@
 #include "spreadsheet/model/cell_value.h"
 
+#include "spreadsheet/model/displayed_number.h"
+
 #include <charconv>
 #include <string>
 
@@ -113,6 +115,11 @@ Cell cellFromText(const QString &text, const CellFormat &format)
         CellFormat f = format;
         if (f.numberFormat.isEmpty())
             f.numberFormat = number->numberFormat;
+        return Cell::ofNumber(number->value, internFormat(f));
+    }
+    if (const auto number = parseDisplayedNumber(text, format.numberFormat)) {
+        CellFormat f = format;
+        f.numberFormat = number->numberFormat;
         return Cell::ofNumber(number->value, internFormat(f));
     }
     if (text.isEmpty()) {
