@@ -141,7 +141,9 @@ std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteAr
 std::shared_ptr<WorkbookModel> workbookFromUtf8(const QByteArray &utf8, const QString &fileName)
 {
     auto workbook = freedInBackground(std::make_unique<WorkbookModel>(fileName));
-    auto sheet = workbook->insertSheet(0, sheetNameFrom(QFileInfo(fileName).completeBaseName(), QStringLiteral("Sheet1")));
+    const QString named = ownSheetName(utf8);
+    const QString fallback = sheetNameFrom(QFileInfo(fileName).completeBaseName(), QStringLiteral("Sheet1"));
+    auto sheet = workbook->insertSheet(0, named.isEmpty() ? fallback : sheetNameFrom(named, fallback));
     buildSheet(utf8, *sheet);
     workbook->activate(0);
     return workbook;

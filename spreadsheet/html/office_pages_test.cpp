@@ -102,6 +102,24 @@ TEST_F(OfficePagesTest, OtherPagesLeaveHiddenContentOut)
     EXPECT_TRUE(sheet->hiddenColumns().empty());
 }
 
+TEST_F(OfficePagesTest, APageOfOneSheetNamesItsSheet)
+{
+    const auto named = [&](const QByteArray &workbookBlock) {
+        const QByteArray html = "<html xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><head><!--[if gte mso 9]><xml>"
+                                "<x:ExcelWorkbook><x:ExcelWorksheets>" + workbookBlock +
+                                "</x:ExcelWorksheets></x:ExcelWorkbook></xml><![endif]--></head>"
+                                "<body><table><tr><td>1</td></tr></table></body></html>";
+        return openHtmlWorkbook(testing_fakes::writeFile(dir.path(), "export.xls.htm", html))->sheet(0)->name();
+    };
+    EXPECT_EQ(named("<x:ExcelWorksheet><x:Name>Q3 &amp; Q4</x:Name><x:WorksheetOptions/></x:ExcelWorksheet>"),
+              "Q3 & Q4");
+    EXPECT_EQ(named("<x:ExcelWorksheet><x:Name>a/b:c?</x:Name></x:ExcelWorksheet>"), "abc"); // made valid
+    EXPECT_EQ(named("<x:ExcelWorksheet><x:Name> </x:Name></x:ExcelWorksheet>"), "export.xls");
+    EXPECT_EQ(named("<x:ExcelWorksheet><x:Name>One</x:Name></x:ExcelWorksheet>"
+                    "<x:ExcelWorksheet><x:Name>Two</x:Name></x:ExcelWorksheet>"),
+              "export.xls"); // which sheet would the table be?
+}
+
 TEST_F(OfficePagesTest, RowRepeatsAreBoundedBySheetSize)
 {
     // One short row claiming more rows than a sheet has: refused, not built row by row.

@@ -70,6 +70,25 @@ std::vector<ListedSheet> listedSheets(const QByteArray &utf8)
     return sheets;
 }
 
+QString ownSheetName(const QByteArray &utf8)
+{
+    const QString block = workbookBlock(utf8);
+    if (block.isEmpty())
+        return {};
+    thread_local const QRegularExpression sheet(QStringLiteral("<x:ExcelWorksheet>(.*?)</x:ExcelWorksheet>"), kOptions);
+    thread_local const QRegularExpression name(QStringLiteral("<x:Name>(.*?)</x:Name>"), kOptions);
+    QString found;
+    int count = 0;
+    for (auto it = sheet.globalMatch(block); it.hasNext();) {
+        const QString body = it.next().captured(1);
+        if (body.contains(QLatin1String("WorksheetSource"), Qt::CaseInsensitive))
+            return {};
+        found = decodeEntities(name.match(body).captured(1).trimmed());
+        ++count;
+    }
+    return count == 1 ? found : QString();
+}
+
 int listedActiveSheet(const QByteArray &utf8)
 {
     thread_local const QRegularExpression active(QStringLiteral("<x:ActiveSheet>\\s*(\\d+)\\s*</x:ActiveSheet>"), kOptions);

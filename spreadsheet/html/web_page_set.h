@@ -24,6 +24,10 @@ struct ListedSheet
 // The sheets a main file lists, in order; none for an ordinary page.
 std::vector<ListedSheet> listedSheets(const QByteArray &utf8);
 
+// The name a page of one sheet gives that sheet in its x:ExcelWorksheets block (as pages made to
+// open in a spreadsheet do); empty when it names none, or lists sheets kept in files of their own.
+QString ownSheetName(const QByteArray &utf8);
+
 // The 0-based index of the sheet the main file names active, or -1.
 int listedActiveSheet(const QByteArray &utf8);
 
