@@ -115,10 +115,16 @@ void WorkbookWindow::showSheet(int index)
             m_grid->setSpan(m.top, m.left, m.rowCount(), m.columnCount());
     }
     fitColumns(*sheet);
-    // A new model shows every line: only the sheet's hidden ones are hidden again.
-    for (std::int32_t r : sheet->hiddenRows().lines())
+    // The view keeps the lines it hid across models: the last sheet's are shown again first.
+    for (std::int32_t r : m_hiddenRows)
+        m_grid->setRowHidden(r, false);
+    for (std::int32_t c : m_hiddenColumns)
+        m_grid->setColumnHidden(c, false);
+    m_hiddenRows = sheet->hiddenRows().lines();
+    m_hiddenColumns = sheet->hiddenColumns().lines();
+    for (std::int32_t r : m_hiddenRows)
         m_grid->setRowHidden(r, true);
-    for (std::int32_t c : sheet->hiddenColumns().lines())
+    for (std::int32_t c : m_hiddenColumns)
         m_grid->setColumnHidden(c, true);
     // Rows holding text of several lines are made tall enough to show every line.
     const int lineHeight = m_grid->fontMetrics().lineSpacing();

@@ -62,6 +62,8 @@ private:
     QTabBar *m_tabs;
     std::unique_ptr<SheetTableModel> m_model;
     std::vector<int> m_tabSheets; // the sheet index behind each tab
+    std::vector<std::int32_t> m_hiddenRows;    // lines the grid hides for the sheet shown
+    std::vector<std::int32_t> m_hiddenColumns;
     QString m_savedPath;
     bool m_saved = false;
 };

@@ -196,4 +196,25 @@ TEST_F(WorkbookWindowTest, ManyRowsShowWithoutAWidgetPerCell)
     window->close();
 }
 
+TEST_F(WorkbookWindowTest, HiddenRowsAndColumnsStayHiddenOnTheirSheetOnly)
+{
+    host.oneSheet = false;
+    write("Saved.htm", "<html><head><meta name=ProgId content=Excel.Sheet></head><body><table>"
+                       "<col><col style='display:none'><tr><td>a</td><td style='display:none'>b</td></tr>"
+                       "<tr style='display:none'><td>c</td><td style='display:none'>d</td></tr>"
+                       "<tr><td>e</td><td style='display:none'>f</td></tr></table></body></html>");
+    write("Plain.htm", "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>");
+    WorkbookWindow *window = runImport();
+    ASSERT_TRUE(window);
+    QTableView *grid = window->grid();
+    EXPECT_TRUE(grid->isRowHidden(1));
+    EXPECT_TRUE(grid->isColumnHidden(1));
+    EXPECT_FALSE(grid->isRowHidden(0));
+    EXPECT_FALSE(grid->isColumnHidden(0));
+    EXPECT_EQ(grid->model()->data(grid->model()->index(1, 1)).toString(), "d");
+    window->tabs()->setCurrentIndex(1);
+    EXPECT_FALSE(grid->isRowHidden(1));
+    EXPECT_FALSE(grid->isColumnHidden(1));
+}
+
 } // namespace
