@@ -1,5 +1,5 @@
-// MB/s for opening HTML: one generated table file of about 30 MB, and a corpus of small report
-// files. Usage: html_open_bench [megabytes] [small files]
+// MB/s for opening HTML: one generated table file of about 30 MB, the same size of table as a
+// spreadsheet saves it (style sheet, classes), and a corpus of small report files. Usage: html_open_bench [megabytes] [small files]
 #include "spreadsheet/html/html_opener.h"
 
 #include <QCoreApplication>
@@ -23,6 +23,34 @@ QByteArray reportTable(int rows, int seed)
             + QByteArray::number(n % 977) + "</td><td>" + QByteArray::number(n % 500) + "</td><td>"
             + QByteArray::number((n % 100000) / 100.0, 'f', 2) + "</td><td>" + QByteArray::number(n % 100)
             + "%</td></tr>\n";
+    }
+    return html + "</table></body></html>";
+}
+
+// The same rows as a spreadsheet saves them: a style sheet with element and class rules (and a
+// few the cells never meet), a class on every cell and padding markup on every row.
+QByteArray styledTable(int rows, int seed)
+{
+    QByteArray html = "<html xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><head><meta name=ProgId content=Excel.Sheet>"
+                      "<style>table {mso-displayed-decimal-separator:\"\\.\";}\n"
+                      "tr {mso-height-source:auto;}\ncol {mso-width-source:auto;}\n"
+                      "td {padding-top:1px; padding-right:1px; color:black; font-size:11.0pt; font-weight:400;"
+                      " font-style:normal; text-decoration:none; font-family:Calibri, sans-serif;"
+                      " mso-number-format:General; text-align:general; vertical-align:bottom; border:none;"
+                      " white-space:nowrap;}\n"
+                      ".xl65 {mso-number-format:\"000000\";}\n.xl66 {text-align:left;}\n"
+                      ".xl67 {mso-number-format:\"\\#\\,\\#\\#0\\.00\"; text-align:right;}\n"
+                      ".xl68 {mso-number-format:Percent; color:#C00000;}\n.xl69 {font-weight:700; background:#DDEBF7;}\n"
+                      "#totals td, .unused span, div > p {color:red}\n</style></head><body><table>"
+                      "<tr><td class=xl69>Code</td><td class=xl69>Item</td><td class=xl69>Qty</td>"
+                      "<td class=xl69>Amount</td><td class=xl69>Rate</td></tr>\n";
+    for (int r = 0; r < rows; ++r) {
+        const int n = r * 7919 + seed;
+        html += "<tr height=20 style='height:15.0pt'><td class=xl65>" + QByteArray::number(n % 100000).rightJustified(6, '0')
+            + "</td><td class=xl66>Item " + QByteArray::number(n % 977) + "</td><td x:num>" + QByteArray::number(n % 500)
+            + "</td><td class=xl67 x:num>" + QByteArray::number((n % 100000) / 100.0, 'f', 2)
+            + "</td><td class=xl68 x:num=\"" + QByteArray::number((n % 100) / 100.0) + "\">"
+            + QByteArray::number(n % 100) + "%</td></tr>\n";
     }
     return html + "</table></body></html>";
 }
@@ -58,6 +86,17 @@ int main(int argc, char **argv)
     const double bigSeconds = openAll({file.fileName()});
     std::printf("one table file: %.1f MB, %d rows, opened in %.2f s = %.1f MB/s\n", big.size() / 1048576.0, rows,
                 bigSeconds, big.size() / 1048576.0 / bigSeconds);
+
+    QByteArray styled = styledTable(1000, 1);
+    const int styledRows = int(double(megabytes) * 1024 * 1024 / (double(styled.size()) / 1000));
+    styled = styledTable(styledRows, 1);
+    QFile styledFile(dir.filePath("styled.htm"));
+    styledFile.open(QIODevice::WriteOnly);
+    styledFile.write(styled);
+    styledFile.close();
+    const double styledSeconds = openAll({styledFile.fileName()});
+    std::printf("one styled table file: %.1f MB, %d rows, opened in %.2f s = %.1f MB/s\n", styled.size() / 1048576.0,
+                styledRows, styledSeconds, styled.size() / 1048576.0 / styledSeconds);
 
     QStringList paths;
     qint64 bytes = 0;

@@ -76,34 +76,6 @@ std::optional<HAlign> alignmentFrom(QString a)
     return std::nullopt;
 }
 
-BoxFormat boxFrom(const GumboNode *element, const Declarations &d)
-{
-    BoxFormat box;
-    for (const char *property : {"background-color", "background"}) {
-        if (box.fill)
-            break;
-        if (const auto value = d.constFind(QLatin1String(property)); value != d.cend()) {
-            for (const QString &part : value->split(u' ', Qt::SkipEmptyParts)) {
-                if ((box.fill = parseColor(part)))
-                    break;
-            }
-        }
-    }
-    if (!box.fill)
-        box.fill = parseColor(attribute(element, "bgcolor"));
-    // A value CSS does not know (Excel's "general") is ignored, as browsers ignore it.
-    box.align = alignmentFrom(d.value(QStringLiteral("text-align")));
-    if (!box.align)
-        box.align = alignmentFrom(attribute(element, "align"));
-    return box;
-}
-
-std::optional<QString> optionalAttribute(const GumboNode *element, const char *name)
-{
-    const GumboAttribute *a = gumbo_get_attribute(&element->v.element.attributes, name);
-    return a ? std::optional<QString>(QString::fromUtf8(a->value)) : std::nullopt;
-}
-
 void applySpreadsheetMarkup(const Declarations &d, ElementStyle &style)
 {
     style.msoNumberFormat = d.value(QStringLiteral("mso-number-format"));
@@ -114,6 +86,37 @@ void applySpreadsheetMarkup(const Declarations &d, ElementStyle &style)
         style.ignoreRowspan = ignore->contains(QLatin1String("rowspan"), Qt::CaseInsensitive);
     }
 }
+
+// What the declarations alone say, before the element's attributes have their say.
+StyleResolver::Declared declaredStyle(const Declarations &d)
+{
+    StyleResolver::Declared declared;
+    ElementStyle &style = declared.style;
+    declared.displayNone = d.value(QStringLiteral("display")).compare(QLatin1String("none"), Qt::CaseInsensitive) == 0;
+    if (d.isEmpty())
+        return declared;
+    applyFont(d, style);
+    applySpreadsheetMarkup(d, style);
+    for (const char *property : {"background-color", "background"}) {
+        if (const auto value = d.constFind(QLatin1String(property)); value != d.cend() && !style.box.fill) {
+            for (const QString &part : value->split(u' ', Qt::SkipEmptyParts)) {
+                if ((style.box.fill = parseColor(part)))
+                    break;
+            }
+        }
+    }
+    // A value CSS does not know (Excel's "general") is ignored, as browsers ignore it.
+    style.box.align = alignmentFrom(d.value(QStringLiteral("text-align")));
+    style.widthPixels = parsePixels(d.value(QStringLiteral("width")));
+    return declared;
+}
+
+std::optional<QString> optionalAttribute(const GumboNode *element, const char *name)
+{
+    const GumboAttribute *a = gumbo_get_attribute(&element->v.element.attributes, name);
+    return a ? std::optional<QString>(QString::fromUtf8(a->value)) : std::nullopt;
+}
+
 
 // Whether `element` says that a spreadsheet or office suite saved the page: the spreadsheet
 // namespace on <html>, or a ProgId or Generator meta naming one.
@@ -180,42 +183,55 @@ StyleResolver StyleResolver::forDocument(const GumboNode *root, const QString &l
     return StyleResolver(sheets.isEmpty() ? StyleSheet() : StyleSheet::parse(sheets), officePage);
 }
 
+const StyleResolver::Declared &StyleResolver::declaredFor(const StyleSheet::Cascade &cascade) const
+{
+    if (cascade.id < 0) {
+        m_uncached = declaredStyle(cascade.declarations);
+        return m_uncached;
+    }
+    if (m_declared.size() <= size_t(cascade.id))
+        m_declared.resize(size_t(cascade.id) + 1);
+    std::optional<Declared> &known = m_declared[size_t(cascade.id)];
+    if (!known)
+        known = declaredStyle(cascade.declarations);
+    return *known;
+}
+
 ElementStyle StyleResolver::resolve(const GumboNode *element) const
 {
-    ElementStyle style;
+    ElementStyle tagged;
     const GumboTag tag = element->v.element.tag;
     if (hiddenByTag(tag)) {
-        style.hidden = true;
-        return style;
+        tagged.hidden = true;
+        return tagged;
     }
-    applyTag(element, style);
+    applyTag(element, tagged);
     if (element->v.element.attributes.length == 0 && !m_sheet.appliesWithoutAttributes(tag))
-        return style; // most elements: nothing more to read
+        return tagged; // most elements: nothing more to read
     if (hasAttribute(element, "hidden")) {
-        style.hidden = true;
-        return style;
+        tagged.hidden = true;
+        return tagged;
     }
-    const QString inlineStyle = attribute(element, "style");
-    const Declarations d = m_sheet.isEmpty() ? parseDeclarations(inlineStyle) : m_sheet.cascade(element, inlineStyle);
-    if (d.value(QStringLiteral("display")).compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) {
-        if (!m_officePage) {
-            style.hidden = true;
-            return style;
-        }
-        style.collapsed = true;
+    const Declared &declared = declaredFor(m_sheet.cascade(element, attribute(element, "style")));
+    if (declared.displayNone && !m_officePage) {
+        tagged.hidden = true;
+        return tagged;
     }
-    if (tag == GUMBO_TAG_FONT) {
-        if (const auto color = parseColor(attribute(element, "color")))
-            style.color = *color;
+    // Style sheets first; what the tag and the attributes say where they say nothing.
+    ElementStyle style = declared.style;
+    style.collapsed = declared.displayNone;
+    for (auto member : {&ElementStyle::bold, &ElementStyle::italic, &ElementStyle::underline}) {
+        if (!(style.*member))
+            style.*member = tagged.*member;
     }
+    if (tag == GUMBO_TAG_FONT && !style.color)
+        style.color = parseColor(attribute(element, "color"));
     if (tag == GUMBO_TAG_A)
         style.link = attribute(element, "href").trimmed(); // kept as the cell's link, never fetched
-    if (!d.isEmpty()) {
-        applyFont(d, style);
-        applySpreadsheetMarkup(d, style);
-    }
-    style.box = boxFrom(element, d);
-    style.widthPixels = parsePixels(d.value(QStringLiteral("width")));
+    if (!style.box.fill)
+        style.box.fill = parseColor(attribute(element, "bgcolor"));
+    if (!style.box.align)
+        style.box.align = alignmentFrom(attribute(element, "align"));
     if (!style.widthPixels)
         style.widthPixels = parsePixels(attribute(element, "width"));
     style.xNum = optionalAttribute(element, "x:num");

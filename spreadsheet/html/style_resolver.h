@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 struct GumboInternalNode;
 
@@ -69,9 +70,21 @@ public:
     bool isOfficePage() const { return m_officePage; }
     ElementStyle resolve(const GumboInternalNode *element) const;
 
+    // What a cascade's declarations alone say about an element.
+    struct Declared
+    {
+        bool displayNone = false;
+        ElementStyle style;
+    };
+
 private:
+    // Read once for each combination the style sheet tells apart.
+    const Declared &declaredFor(const StyleSheet::Cascade &cascade) const;
+
     StyleSheet m_sheet;
     bool m_officePage;
+    mutable std::vector<std::optional<Declared>> m_declared; // by cascade id
+    mutable Declared m_uncached;
 };
 
 } // namespace spreadsheet

@@ -279,7 +279,7 @@ bool StyleSheet::appliesWithoutAttributes(GumboTag tag) const
     return !m_universal.empty() || m_byTag.contains(int(tag));
 }
 
-Declarations StyleSheet::cascade(const GumboNode *element, QStringView inlineStyle) const
+StyleSheet::Cascade StyleSheet::cascade(const GumboNode *element, QStringView inlineStyle) const
 {
     QVarLengthArray<int, 16> candidates;
     const auto take = [&](const std::vector<int> *rules) {
@@ -318,6 +318,16 @@ Declarations StyleSheet::cascade(const GumboNode *element, QStringView inlineSty
     std::stable_sort(matched.begin(), matched.end(), [](const Rule *a, const Rule *b) {
         return a->selector.specificity < b->selector.specificity;
     }); // rules of equal weight stay in sheet order
+    // Elements mostly repeat a few combinations of rules and inline style (every cell of a
+    // column, every row): each combination is cascaded once.
+    QString key;
+    key.reserve(matched.size() * 4 + inlineStyle.size() + 1);
+    for (const Rule *rule : matched)
+        key += QString::number(rule - m_rules.data()) + u',';
+    key += u'|';
+    key += inlineStyle;
+    if (const auto known = m_cascadeIds.constFind(key); known != m_cascadeIds.cend())
+        return {m_cascaded[size_t(*known)], *known};
     const std::vector<Declaration> inlineDeclarations =
         inlineStyle.isEmpty() ? std::vector<Declaration>() : parseDeclarationList(inlineStyle);
     Declarations out;
@@ -333,7 +343,12 @@ Declarations StyleSheet::cascade(const GumboNode *element, QStringView inlineSty
                 out.insert(d.name, d.value);
         }
     }
-    return out;
+    if (qsizetype(m_cascaded.size()) >= kMaxCascaded)
+        return {out, -1};
+    const int id = int(m_cascaded.size());
+    m_cascadeIds.insert(key, id);
+    m_cascaded.push_back(out);
+    return {out, id};
 }
 
 } // namespace spreadsheet

@@ -34,9 +34,16 @@ public:
     bool isEmpty() const { return m_rules.empty(); }
     // Whether a rule might apply to an element of `tag` that has no attributes at all.
     bool appliesWithoutAttributes(GumboTag tag) const;
-    // The declarations that apply to `element`: its matching rules in cascade order, then its
-    // inline style (`inlineStyle`, its style attribute), important declarations last.
-    Declarations cascade(const GumboNode *element, QStringView inlineStyle) const;
+    // The declarations that apply to an element, and `id`, the same for every element they
+    // apply to alike (-1 past the bound on remembered combinations).
+    struct Cascade
+    {
+        Declarations declarations;
+        int id = -1;
+    };
+    // What applies to `element`: its matching rules in cascade order, then its inline style
+    // (`inlineStyle`, its style attribute), important declarations last.
+    Cascade cascade(const GumboNode *element, QStringView inlineStyle) const;
 
 private:
     struct Compound
@@ -71,6 +78,11 @@ private:
     QHash<QByteArray, std::vector<int>> m_byClass;
     QHash<int, std::vector<int>> m_byTag;
     std::vector<int> m_universal;
+    // What each combination of matching rules and inline style came to, up to a bound; a style
+    // sheet belongs to the one thread that reads its document.
+    static constexpr qsizetype kMaxCascaded = 4096;
+    mutable QHash<QString, int> m_cascadeIds;
+    mutable std::vector<Declarations> m_cascaded;
 };
 
 } // namespace spreadsheet

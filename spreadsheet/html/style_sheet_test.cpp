@@ -74,7 +74,7 @@ TEST(StyleSheetTest, SelectorsAndTheCascade)
         const GumboNode *element = target(output->document);
         ASSERT_TRUE(element);
         const StyleSheet sheet = StyleSheet::parse(QString::fromUtf8(c.css));
-        const Declarations d = sheet.cascade(element, html::attribute(element, "style"));
+        const Declarations d = sheet.cascade(element, html::attribute(element, "style")).declarations;
         EXPECT_EQ(d.value("color"), QString::fromUtf8(c.color));
         gumbo_destroy_output(&kGumboDefaultOptions, output);
     }
@@ -95,7 +95,7 @@ TEST(StyleSheetTest, HostileSelectorsStayCheap)
     GumboOutput *output = gumbo_parse(html.constData());
     const StyleSheet sheet = StyleSheet::parse(css);
     EXPECT_FALSE(sheet.isEmpty());
-    EXPECT_EQ(sheet.cascade(target(output->document), u"").value("color"), "");
+    EXPECT_EQ(sheet.cascade(target(output->document), u"").declarations.value("color"), "");
     gumbo_destroy_output(&kGumboDefaultOptions, output);
 
     // More parts than a selector may have: the rule is not read.
