@@ -67,6 +67,21 @@ double openAll(const QStringList &paths)
     return timer.nsecsElapsed() / 1e9;
 }
 
+// Writes a table of about `megabytes` made by `make` and opens it.
+void openOneLargeFile(const QTemporaryDir &dir, const char *what, int megabytes, QByteArray (*make)(int, int))
+{
+    const QByteArray sample = make(1000, 1);
+    const int rows = int(double(megabytes) * 1024 * 1024 / (double(sample.size()) / 1000));
+    const QByteArray html = make(rows, 1);
+    QFile file(dir.filePath(QString::fromLatin1(what).replace(u' ', u'-') + ".htm"));
+    file.open(QIODevice::WriteOnly);
+    file.write(html);
+    file.close();
+    const double seconds = openAll({file.fileName()});
+    std::printf("one %s file: %.1f MB, %d rows, opened in %.2f s = %.1f MB/s\n", what, html.size() / 1048576.0, rows,
+                seconds, html.size() / 1048576.0 / seconds);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -76,27 +91,8 @@ int main(int argc, char **argv)
     const int smallFiles = argc > 2 ? std::atoi(argv[2]) : 1000;
     QTemporaryDir dir;
 
-    QByteArray big = reportTable(1000, 1);
-    const int rows = int(double(megabytes) * 1024 * 1024 / (double(big.size()) / 1000));
-    big = reportTable(rows, 1);
-    QFile file(dir.filePath("big.htm"));
-    file.open(QIODevice::WriteOnly);
-    file.write(big);
-    file.close();
-    const double bigSeconds = openAll({file.fileName()});
-    std::printf("one table file: %.1f MB, %d rows, opened in %.2f s = %.1f MB/s\n", big.size() / 1048576.0, rows,
-                bigSeconds, big.size() / 1048576.0 / bigSeconds);
-
-    QByteArray styled = styledTable(1000, 1);
-    const int styledRows = int(double(megabytes) * 1024 * 1024 / (double(styled.size()) / 1000));
-    styled = styledTable(styledRows, 1);
-    QFile styledFile(dir.filePath("styled.htm"));
-    styledFile.open(QIODevice::WriteOnly);
-    styledFile.write(styled);
-    styledFile.close();
-    const double styledSeconds = openAll({styledFile.fileName()});
-    std::printf("one styled table file: %.1f MB, %d rows, opened in %.2f s = %.1f MB/s\n", styled.size() / 1048576.0,
-                styledRows, styledSeconds, styled.size() / 1048576.0 / styledSeconds);
+    openOneLargeFile(dir, "table", megabytes, reportTable);
+    openOneLargeFile(dir, "styled table", megabytes, styledTable);
 
     QStringList paths;
     qint64 bytes = 0;
