@@ -26,7 +26,7 @@ class StyleSheet
 {
 public:
     static constexpr int kMaxCompounds = 16;
-    static constexpr int kMaxMatchSteps = 4096;
+    static constexpr int kMaxMatchSteps = 1024;
 
     StyleSheet() = default;
     static StyleSheet parse(QStringView css);
