@@ -123,6 +123,18 @@ const Case kCases[] = {
      {{"A1", "before"}, {"A2", "in"}, {"A3", "after"}, {"B1", "right"}},
      {"B1:B3"},
      "A1:B3"},
+    {"CSS display makes blocks and inlines",
+     "<style>.row { display: inline }</style><p><b style='display:block'>New Zealand</b>at home</p>"
+     "<div class=row>a</div><div class=row>b</div>",
+     {{"A1", "New Zealand"}, {"A2", "at home"}, {"A3", "a b"}}, // blocks made inline keep their words apart
+     {},
+     "A1:A3"},
+    {"invisible text shows nothing, unless made visible again inside",
+     "<style>.menu { visibility: hidden } .menu b { visibility: visible }</style>"
+     "<p>shown</p><div class=menu>menu item <b>back</b></div>",
+     {{"A1", "shown"}, {"A2", "back"}},
+     {},
+     "A1:A2"},
     {"each line of pre is a row",
      "<pre>line 1\n  line 2\n</pre>",
      {{"A1", "line 1"}, {"A2", "  line 2"}},

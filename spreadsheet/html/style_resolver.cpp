@@ -3,6 +3,8 @@
 #include "spreadsheet/html/html_tree.h"
 #include "spreadsheet/model/cell.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace spreadsheet {
@@ -92,9 +94,23 @@ StyleResolver::Declared declaredStyle(const Declarations &d)
 {
     StyleResolver::Declared declared;
     ElementStyle &style = declared.style;
-    declared.displayNone = d.value(QStringLiteral("display")).compare(QLatin1String("none"), Qt::CaseInsensitive) == 0;
+    const QString display = d.value(QStringLiteral("display")).trimmed().toLower();
+    declared.displayNone = display == QLatin1String("none");
     if (d.isEmpty())
         return declared;
+    static const QStringList blocks = {"block", "list-item", "flex", "grid", "table", "flow-root", "table-caption"};
+    static const QStringList inlines = {"inline", "inline-block", "inline-flex", "inline-grid", "inline-table", "contents"};
+    if (const auto visibility = d.constFind(QStringLiteral("visibility")); visibility != d.cend()) {
+        const QString v = visibility->trimmed().toLower();
+        if (v == QLatin1String("hidden") || v == QLatin1String("collapse"))
+            style.visible = false;
+        else if (v == QLatin1String("visible"))
+            style.visible = true;
+    }
+    if (blocks.contains(display))
+        style.block = true;
+    else if (inlines.contains(display))
+        style.block = false;
     applyFont(d, style);
     applySpreadsheetMarkup(d, style);
     for (const char *property : {"background-color", "background"}) {

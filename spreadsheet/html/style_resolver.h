@@ -32,6 +32,12 @@ struct ElementStyle
 {
     bool hidden = false;    // left out, with everything inside it
     bool collapsed = false; // display:none in an office suite's page: kept, shown hidden
+    // Whether CSS display makes the element a block (a line of its own) or inline; unset where
+    // the style says neither and the tag decides.
+    std::optional<bool> block;
+    // CSS visibility: invisible text takes its place in a browser but shows nothing, and what is
+    // inside may show again; unset where the element inherits it.
+    std::optional<bool> visible;
     // Spreadsheet markup of rows and cells: mso-xlrowspan (a row standing for that many equal
     // rows) and mso-ignore:colspan / rowspan (a span that only lets text overflow, not a merge).
     std::int32_t rowRepeat = 1;

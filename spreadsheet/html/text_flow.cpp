@@ -34,6 +34,8 @@ void flowText(const GumboNode *root, const StyleResolver &styles, const RunStyle
     // What each open element gives its text; most walks (one table cell) stay off the heap.
     QVarLengthArray<RunStyle, 16> looks{base};
     QVarLengthArray<QString, 16> links{QString()};
+    QVarLengthArray<bool, 16> blocks{false}; // whether each open element is a block
+    QVarLengthArray<bool, 16> visible{true}; // whether its text shows
     int preDepth = 0;
     walk(
         root,
@@ -44,20 +46,28 @@ void flowText(const GumboNode *root, const StyleResolver &styles, const RunStyle
             const GumboTag tag = element->v.element.tag;
             if (tag == GUMBO_TAG_TABLE && onTable(element, style, looks.back()))
                 return false;
+            const bool block = style.block.value_or(isBlock(tag));
+            // A block made inline (menu items, mostly) stands apart from its neighbours by its
+            // margins: a space keeps their words apart, as cells met as text are.
+            const bool setApart = !block && isBlock(tag);
             if (tag == GUMBO_TAG_BR)
                 builder.lineBreak();
-            else if (isBlock(tag))
+            else if (block)
                 builder.blockBoundary();
-            else if (tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH)
+            else if (setApart || tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH)
                 builder.appendText(u" ");
             if (tag == GUMBO_TAG_PRE)
                 ++preDepth;
+            blocks.push_back(block);
+            visible.push_back(style.visible.value_or(visible.back()));
             looks.push_back(style.runStyle(looks.back()));
             // The outermost link wins: a link inside a link is not a link of its own.
             links.push_back(links.back().isEmpty() ? style.link : links.back());
             return true;
         },
         [&](const GumboNode *text) {
+            if (!visible.back())
+                return;
             const QString t = QString::fromUtf8(text->v.text.text);
             if (preDepth > 0)
                 builder.appendPreformatted(t, looks.back(), links.back());
@@ -68,8 +78,12 @@ void flowText(const GumboNode *root, const StyleResolver &styles, const RunStyle
             const GumboTag tag = element->v.element.tag;
             if (tag == GUMBO_TAG_PRE)
                 --preDepth;
-            if (isBlock(tag))
+            if (blocks.back())
                 builder.blockBoundary();
+            else if (isBlock(tag))
+                builder.appendText(u" ");
+            blocks.pop_back();
+            visible.pop_back();
             looks.pop_back();
             links.pop_back();
         });
