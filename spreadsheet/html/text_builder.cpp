@@ -147,8 +147,12 @@ TextBuilder::Line TextBuilder::takeAll()
     }
     Line all;
     const std::vector<Line> lines = takeLines();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
+    // Empty lines before the text (a cell starting with <br>) carry nothing of its value.
+    size_t first = 0;
+    while (first < lines.size() && lines[first].text.isEmpty())
+        ++first;
+    for (size_t i = first; i < lines.size(); ++i) {
+        if (i > first)
             all.text += u'\n';
         all.text += lines[i].text;
         all.style.add(lines[i].style);

@@ -58,7 +58,8 @@ public:
     };
     // The lines so far, without trailing empty lines; the builder is emptied.
     std::vector<Line> takeLines();
-    // The text so far as one text of several lines, its shared style and first link.
+    // The text so far as one text of several lines, without empty lines before or after it, its
+    // shared style and first link.
     Line takeAll();
 
 private:
