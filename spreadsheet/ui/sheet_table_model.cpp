@@ -44,6 +44,8 @@ QVariant SheetTableModel::data(const QModelIndex &index, int role) const
         return role == Qt::DisplayRole ? QVariant(displayText(cell)) : QVariant();
     case HyperlinkRole:
         return hyperlinkAt(index);
+    case KindRole:
+        return int(cell.kind);
     default:
         break;
     }

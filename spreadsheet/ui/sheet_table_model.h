@@ -27,6 +27,8 @@ public:
 
     // Links are kept in this role, for views and tests.
     static constexpr int HyperlinkRole = Qt::UserRole + 1;
+    // The cell's kind (a CellKind as int), so that a view can tell numbers from texts.
+    static constexpr int KindRole = Qt::UserRole + 2;
 
 private:
     std::shared_ptr<const SheetModel> m_sheet;

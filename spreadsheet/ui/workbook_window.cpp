@@ -6,6 +6,8 @@
 
 #include "spreadsheet/ui/number_display.h"
 #include "spreadsheet/ui/sheet_table_model.h"
+#include "spreadsheet/ui/find_bar.h"
+#include "spreadsheet/ui/sheet_view.h"
 #include "spreadsheet/automation/workbook_saving.h"
 
 #include <QCloseEvent>
@@ -27,17 +29,11 @@ constexpr int kRowHeight = 20;
 } // namespace
 
 WorkbookWindow::WorkbookWindow(std::shared_ptr<Instance> instance, QWidget *parent)
-    : QMainWindow(parent), m_instance(std::move(instance)), m_grid(new QTableView), m_tabs(new QTabBar)
+    : QMainWindow(parent), m_instance(std::move(instance)), m_grid(new SheetView), m_tabs(new QTabBar)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("WorkbookWindow"));
-    auto *central = new QWidget;
-    auto *layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_grid);
-    layout->addWidget(m_tabs);
-    setCentralWidget(central);
+    buildBars();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Text stays on its own lines, as a spreadsheet shows it; only line breaks in a cell start a
     // new line.
@@ -76,7 +72,7 @@ WorkbookWindow::WorkbookWindow(std::shared_ptr<Instance> instance, QWidget *pare
         if (tab >= 0 && size_t(tab) < m_tabSheets.size())
             showSheet(m_tabSheets[size_t(tab)]);
     });
-    connect(m_grid, &QTableView::clicked, this, &WorkbookWindow::followLink);
+    connect(m_grid, &SheetView::linkActivated, this, &WorkbookWindow::followLink);
     if (book)
         showSheet(book->activeIndex());
     resize(900, 600);
@@ -109,6 +105,8 @@ void WorkbookWindow::showSheet(int index)
     auto model = std::make_unique<SheetTableModel>(sheet);
     m_grid->setModel(model.get());
     m_model = std::move(model);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateCurrentCell(); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { updateStatus(); });
     m_grid->clearSpans();
     for (const CellRect &m : sheet->merges()) {
         if (m.top < m_model->rowCount() && m.left < m_model->columnCount())
@@ -139,6 +137,8 @@ void WorkbookWindow::showSheet(int index)
     }
     const auto [row, column] = sheet->selectedCell();
     m_grid->setCurrentIndex(m_model->index(row, column));
+    updateCurrentCell();
+    updateStatus();
 }
 
 void WorkbookWindow::fitColumns(const SheetModel &sheet)
@@ -184,6 +184,20 @@ void WorkbookWindow::buildMenus()
     file->addSeparator();
     QAction *closeAction = file->addAction(tr("&Close"), this, [this] { close(); });
     closeAction->setShortcut(QKeySequence::Close);
+    QMenu *edit = menuBar()->addMenu(tr("&Edit"));
+    edit->addAction(tr("&Copy"), QKeySequence::Copy, this, [this] { copySelection(); });
+    edit->addAction(tr("Select &All"), QKeySequence::SelectAll, this, [this] { m_grid->selectAll(); });
+    edit->addSeparator();
+    edit->addAction(tr("&Find…"), QKeySequence::Find, this, [this] { m_findBar->open(); });
+    edit->addAction(tr("Find &Next"), QKeySequence::FindNext, this, [this] { find(m_findBar->request(true)); });
+    edit->addAction(tr("Find &Previous"), QKeySequence::FindPrevious, this, [this] { find(m_findBar->request(false)); });
+    QMenu *view = menuBar()->addMenu(tr("&View"));
+    view->addAction(tr("Zoom &In"), QKeySequence::ZoomIn, this, [this] { m_grid->setZoom(m_grid->zoom() + 10); });
+    view->addAction(tr("Zoom &Out"), QKeySequence::ZoomOut, this, [this] { m_grid->setZoom(m_grid->zoom() - 10); });
+    view->addAction(tr("&Normal Size"), QKeySequence(tr("Ctrl+0")), this, [this] { m_grid->setZoom(100); });
+    view->addSeparator();
+    view->addAction(tr("Ne&xt Sheet"), QKeySequence(Qt::CTRL | Qt::Key_PageDown), this, [this] { showNeighbourSheet(1); });
+    view->addAction(tr("Pre&vious Sheet"), QKeySequence(Qt::CTRL | Qt::Key_PageUp), this, [this] { showNeighbourSheet(-1); });
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->addAction(tr("&About Tabulon"), this, [this] { showAbout(); });
 }

@@ -11,12 +11,18 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
+class QLineEdit;
 class QTabBar;
 class QTableView;
 
 namespace spreadsheet {
 
+class ClipboardCopy;
+class FindBar;
 class SheetTableModel;
+class SheetView;
+struct FindRequest;
 
 class WorkbookWindow : public QMainWindow
 {
@@ -29,7 +35,9 @@ public:
     std::shared_ptr<WorkbookModel> workbook() const;
     int shownSheet() const;
     void showSheet(int index);
-    QTableView *grid() const { return m_grid; }
+    QTableView *grid() const;
+    SheetView *sheetView() const { return m_grid; }
+    FindBar *findBar() const { return m_findBar; }
     QTabBar *tabs() const { return m_tabs; }
     bool isSaved() const { return m_saved; }
 
@@ -40,6 +48,14 @@ public:
     bool saveAs();
     bool save();
     void openInSpreadsheetApplication();
+    // Edit: the selection to the clipboard; finding a text (the next match is selected).
+    void copySelection();
+    bool find(const FindRequest &request);
+    // Ctrl+Page Down / Up: the next or previous sheet tab.
+    void showNeighbourSheet(int step);
+    // What the content bar and the status bar show now.
+    QString contentBarText() const;
+    QString statusText() const;
 
     // The questions the window asks, replaceable in tests.
     std::function<QString()> askSavePath;
@@ -56,10 +72,19 @@ private:
     void buildMenus();
     void fitColumns(const SheetModel &sheet);
     void followLink(const QModelIndex &index);
+    void buildBars();
+    void updateCurrentCell();
+    void updateStatus();
 
     std::shared_ptr<Instance> m_instance;
-    QTableView *m_grid;
+    SheetView *m_grid;
     QTabBar *m_tabs;
+    QLineEdit *m_reference = nullptr; // the content bar: the current cell's reference...
+    QLineEdit *m_content = nullptr;   // ...and all it holds
+    QLabel *m_used = nullptr;         // the status bar: the sheet's used size...
+    QLabel *m_figures = nullptr;      // ...and the figures of the selected numbers
+    FindBar *m_findBar = nullptr;
+    ClipboardCopy *m_copier = nullptr;
     std::unique_ptr<SheetTableModel> m_model;
     std::vector<int> m_tabSheets; // the sheet index behind each tab
     std::vector<std::int32_t> m_hiddenRows;    // lines the grid hides for the sheet shown

@@ -117,26 +117,37 @@ TEST_F(WorkbookWindowTest, AsksBeforeDiscardingAnUnsavedWorkbook)
     EXPECT_THROW(server.getObject("Excel.Application"), platform::AutomationError);
 }
 
-TEST_F(WorkbookWindowTest, LinksOpenOnlyOnTheUsersClick)
+TEST_F(WorkbookWindowTest, LinksOpenOnCtrlClickAndAPlainClickSelects)
 {
     write("a.htm", "<table><tr><td><a href=\"https://example.org/x\">site</a></td><td>plain</td></tr></table>");
     WorkbookWindow *window = runImport();
     ASSERT_TRUE(window);
     QStringList opened;
+    bool canOpen = true;
     window->openUrl = [&](const QUrl &url) {
         opened << url.toString();
-        return true;
+        return canOpen;
     };
+    QStringList told;
+    window->tell = [&](const QString &, const QString &text) { told << text; };
     window->resize(600, 400);
     QTest::qWait(0);
     EXPECT_TRUE(opened.isEmpty());
     QTableView *grid = window->grid();
-    const QRect plain = grid->visualRect(grid->model()->index(0, 1));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, plain.center());
-    EXPECT_TRUE(opened.isEmpty());
     const QRect link = grid->visualRect(grid->model()->index(0, 0));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, link.center());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 0)); // selected, not opened
+    const QRect plain = grid->visualRect(grid->model()->index(0, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, plain.center());
+    EXPECT_TRUE(opened.isEmpty());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, link.center());
     EXPECT_EQ(opened, QStringList{"https://example.org/x"});
+    EXPECT_TRUE(told.isEmpty());
+    canOpen = false;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, link.center());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains("https://example.org/x"));
 }
 
 TEST_F(WorkbookWindowTest, OpeningInTheDesktopsApplicationHandsOverACopyOrSaysWhyNot)

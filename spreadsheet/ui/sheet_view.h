@@ -1,0 +1,43 @@
+#pragma once
+// The grid of the workbook window, drawn and driven as a spreadsheet's: text runs on into empty
+// cells to its right, a number too wide for its cell shows as "###", cut text shows whole in a
+// tooltip; Ctrl+End goes to the last used cell, a link opens on Ctrl+click (a plain click
+// selects), and Ctrl+wheel zooms.
+
+#include <QTableView>
+
+#include <cstdint>
+#include <functional>
+
+namespace spreadsheet {
+
+class SheetView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit SheetView(QWidget *parent = nullptr);
+
+    // The last used cell (row, column) of the sheet shown, for Ctrl+End; (0, 0) when empty.
+    std::function<std::pair<std::int32_t, std::int32_t>()> lastUsedCell;
+
+    // Zoom in percent of the normal size (50 to 400).
+    int zoom() const { return m_zoom; }
+    void setZoom(int percent);
+
+signals:
+    void linkActivated(const QModelIndex &index);
+    void zoomChanged(int percent);
+
+protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    int m_zoom = 100;
+    int m_baseFontPoints = 0;
+    int m_baseRowHeight = 0;
+};
+
+} // namespace spreadsheet

@@ -1,0 +1,178 @@
+// The workbook window's tools for reading a result: the content bar over the grid, the status bar
+// under it, copying, finding, and moving between sheets.
+#include "spreadsheet/ui/workbook_window.h"
+
+#include "spreadsheet/model/references.h"
+#include "spreadsheet/ui/clipboard_copy.h"
+#include "spreadsheet/ui/find_bar.h"
+#include "spreadsheet/ui/number_display.h"
+#include "spreadsheet/ui/selection_summary.h"
+#include "spreadsheet/ui/sheet_table_model.h"
+#include "spreadsheet/ui/sheet_view.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace spreadsheet {
+
+namespace {
+
+QString figure(double value) { return QString::number(value, 'g', 15); }
+
+} // namespace
+
+QTableView *WorkbookWindow::grid() const { return m_grid; }
+
+void WorkbookWindow::buildBars()
+{
+    auto *central = new QWidget;
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *contentBar = new QHBoxLayout;
+    contentBar->setContentsMargins(2, 2, 2, 2);
+    m_reference = new QLineEdit;
+    m_reference->setReadOnly(true);
+    m_reference->setFixedWidth(90);
+    m_reference->setAccessibleName(tr("Cell reference"));
+    m_content = new QLineEdit;
+    m_content->setReadOnly(true); // the result is read, not edited; its text can be selected and copied
+    m_content->setAccessibleName(tr("Cell content"));
+    contentBar->addWidget(m_reference);
+    contentBar->addWidget(m_content);
+    layout->addLayout(contentBar);
+    layout->addWidget(m_grid);
+    m_findBar = new FindBar;
+    layout->addWidget(m_findBar);
+    layout->addWidget(m_tabs);
+    setCentralWidget(central);
+    m_used = new QLabel;
+    m_figures = new QLabel;
+    statusBar()->addWidget(m_used);
+    statusBar()->addPermanentWidget(m_figures);
+    m_copier = new ClipboardCopy(this);
+    connect(m_copier, &ClipboardCopy::copied, this, [this](std::int64_t cells) {
+        statusBar()->showMessage(tr("Copied %1 cells").arg(cells), 4000);
+    });
+    connect(m_findBar, &FindBar::findRequested, this, [this](const FindRequest &request) { find(request); });
+    m_grid->lastUsedCell = [this]() -> std::pair<std::int32_t, std::int32_t> {
+        if (!m_model)
+            return {0, 0};
+        const auto used = m_model->sheet().usedArea();
+        return used ? std::make_pair(used->bottom, used->right) : std::make_pair(0, 0);
+    };
+}
+
+QString WorkbookWindow::contentBarText() const { return m_reference->text() + u'\t' + m_content->text(); }
+
+QString WorkbookWindow::statusText() const { return m_used->text() + u'\t' + m_figures->text(); }
+
+void WorkbookWindow::updateCurrentCell()
+{
+    const QModelIndex current = m_grid->currentIndex();
+    if (!m_model || !current.isValid()) {
+        m_reference->clear();
+        m_content->clear();
+        return;
+    }
+    m_reference->setText(columnLetters(current.column()) + QString::number(current.row() + 1));
+    const Cell &cell = m_model->sheet().cell(current.row(), current.column());
+    // A number shows in full, not as its format rounds it; line breaks show as the pilcrow.
+    QString text = cell.kind == CellKind::Number ? QString::number(cell.number, 'g', 15) : displayText(cell);
+    text.replace(u'\n', QChar(0x00B6));
+    m_content->setText(text);
+    m_content->setCursorPosition(0);
+    m_content->setToolTip(m_model->hyperlinkAt(current));
+}
+
+void WorkbookWindow::updateStatus()
+{
+    if (!m_model) {
+        m_used->clear();
+        m_figures->clear();
+        return;
+    }
+    const SheetModel &sheet = m_model->sheet();
+    const auto used = sheet.usedArea();
+    m_used->setText(used ? tr("Used: %1:%2, %3 rows × %4 columns")
+                               .arg(columnLetters(used->left) + QString::number(used->top + 1),
+                                    columnLetters(used->right) + QString::number(used->bottom + 1))
+                               .arg(used->rowCount())
+                               .arg(used->columnCount())
+                         : tr("Empty sheet"));
+    std::vector<CellRect> areas;
+    for (const QItemSelectionRange &range : m_grid->selectionModel()->selection())
+        areas.push_back({range.top(), range.left(), range.bottom(), range.right()});
+    const SelectionSummary summary = summarize(sheet, areas);
+    m_figures->setText(summary.numbers == 0 ? QString()
+                                            : tr("Count: %1   Sum: %2   Average: %3")
+                                                  .arg(summary.numbers)
+                                                  .arg(figure(summary.sum), figure(summary.average())));
+}
+
+void WorkbookWindow::copySelection()
+{
+    if (!m_model)
+        return;
+    const QItemSelection selection = m_grid->selectionModel()->selection();
+    CellRect area;
+    if (selection.isEmpty()) {
+        const QModelIndex current = m_grid->currentIndex();
+        if (!current.isValid())
+            return;
+        area = {current.row(), current.column(), current.row(), current.column()};
+    } else {
+        // Several blocks copy as the rectangle that holds them all.
+        area = {kMaxRows, kMaxColumns, -1, -1};
+        for (const QItemSelectionRange &range : selection) {
+            area.top = std::min(area.top, range.top());
+            area.left = std::min(area.left, range.left());
+            area.bottom = std::max(area.bottom, range.bottom());
+            area.right = std::max(area.right, range.right());
+        }
+    }
+    const auto book = workbook();
+    const int index = shownSheet();
+    if (!book || index < 0)
+        return;
+    if (m_copier->isBusy() || (m_model->sheet().usedArea() && std::int64_t(area.rowCount()) * area.columnCount() >= ClipboardCopy::kCellsReadAtOnce))
+        statusBar()->showMessage(tr("Copying…"));
+    m_copier->copy(book->sheet(index), area);
+}
+
+bool WorkbookWindow::find(const FindRequest &request)
+{
+    const auto book = workbook();
+    if (request.text.isEmpty()) {
+        m_findBar->open();
+        return false;
+    }
+    const QModelIndex current = m_grid->currentIndex();
+    const CellPlace from{shownSheet(), current.isValid() ? current.row() : 0, current.isValid() ? current.column() : 0};
+    const auto found = book && from.sheet >= 0 ? findText(*book, request, from) : std::nullopt;
+    m_findBar->setNotFound(!found);
+    if (!found)
+        return false;
+    if (found->sheet != shownSheet())
+        showSheet(found->sheet);
+    const QModelIndex target = m_grid->model()->index(found->row, found->column);
+    m_grid->setCurrentIndex(target);
+    m_grid->scrollTo(target, QAbstractItemView::PositionAtCenter);
+    return true;
+}
+
+void WorkbookWindow::showNeighbourSheet(int step)
+{
+    const int count = m_tabs->count();
+    if (count == 0)
+        return;
+    const int next = m_tabs->currentIndex() + step;
+    if (next >= 0 && next < count)
+        m_tabs->setCurrentIndex(next);
+}
+
+} // namespace spreadsheet

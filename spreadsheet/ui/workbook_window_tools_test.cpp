@@ -1,0 +1,160 @@
+// The workbook window's tools for reading a result, offscreen: copy, the content and status bars,
+// find, keys between sheets and to the last used cell, zoom.
+#include "spreadsheet/ui/find_bar.h"
+#include "spreadsheet/ui/sheet_view.h"
+#include "spreadsheet/ui/workbook_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QHeaderView>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace spreadsheet;
+
+namespace {
+
+class WorkbookWindowToolsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        instance = std::make_shared<Instance>(std::weak_ptr<Presenter>());
+        book = instance->addWorkbook();
+        SheetModel &first = *book->sheet(0);
+        CellFormat money;
+        money.numberFormat = QStringLiteral("#,##0.00");
+        first.setCell(0, 0, Cell::ofText("Region"));
+        first.setCell(0, 1, Cell::ofText("Total"));
+        first.setCell(1, 0, Cell::ofText("North\nEast"));
+        first.setCell(1, 1, Cell::ofNumber(1234.567, internFormat(money)));
+        first.setCell(2, 0, Cell::ofText("South"));
+        first.setCell(2, 1, Cell::ofNumber(-34.5));
+        auto second = book->insertSheet(1, "Second");
+        second->setCell(4, 3, Cell::ofText("needle in the second sheet"));
+        window = new WorkbookWindow(instance);
+        window->askSaveChanges = [] { return QMessageBox::Discard; };
+        window->show();
+    }
+    void TearDown() override
+    {
+        window->close();
+        QApplication::processEvents();
+    }
+    void select(int top, int left, int bottom, int right)
+    {
+        QTableView *grid = window->grid();
+        grid->setCurrentIndex(grid->model()->index(top, left));
+        grid->selectionModel()->select(QItemSelection(grid->model()->index(top, left), grid->model()->index(bottom, right)),
+                                       QItemSelectionModel::ClearAndSelect);
+    }
+
+    std::shared_ptr<Instance> instance;
+    std::shared_ptr<WorkbookModel> book;
+    WorkbookWindow *window = nullptr;
+};
+
+TEST_F(WorkbookWindowToolsTest, CopyPutsTheWholeSelectionOnTheClipboard)
+{
+    select(0, 0, 2, 1);
+    window->copySelection();
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->text(), "Region\tTotal\n\"North\nEast\"\t1,234.57\nSouth\t-34.5\n");
+    EXPECT_TRUE(data->html().contains("x:num=\"1234.567\""));
+
+    // Select All copies the used area, not one cell.
+    window->grid()->selectAll();
+    window->copySelection();
+    EXPECT_EQ(QApplication::clipboard()->text(), "Region\tTotal\n\"North\nEast\"\t1,234.57\nSouth\t-34.5\n");
+}
+
+TEST_F(WorkbookWindowToolsTest, LargeSelectionsAreCopiedWhileTheWindowGoesOn)
+{
+    SheetModel &big = *book->sheet(1);
+    for (int r = 0; r < 100000; ++r) {
+        big.setCell(r, 0, Cell::ofNumber(r));
+        big.setCell(r, 1, Cell::ofText("row"));
+    }
+    window->showSheet(1);
+    window->grid()->selectAll();
+    QApplication::clipboard()->clear();
+    window->copySelection();
+    // Read on a thread of its own: the clipboard fills once it is done.
+    // (The sheet's used area reaches column D, where the needle of the other tests is.)
+    for (int i = 0; i < 500 && QApplication::clipboard()->text().isEmpty(); ++i)
+        QTest::qWait(20);
+    const QString text = QApplication::clipboard()->text();
+    EXPECT_TRUE(text.startsWith("0\trow\t\t\n1\trow\t\t\n"));
+    EXPECT_TRUE(text.endsWith("99999\trow\t\t\n"));
+    EXPECT_EQ(text.count(u'\n'), 100000);
+}
+
+TEST_F(WorkbookWindowToolsTest, ContentAndStatusBarsFollowTheSelection)
+{
+    select(1, 1, 1, 1);
+    EXPECT_EQ(window->contentBarText(), "B2\t1234.567"); // the number in full
+    select(1, 0, 1, 0);
+    EXPECT_EQ(window->contentBarText(), QStringLiteral("A2\tNorth¶East"));
+    select(0, 0, 2, 1);
+    EXPECT_EQ(window->statusText(), "Used: A1:B3, 3 rows × 2 columns\tCount: 2   Sum: 1200.067   Average: 600.0335");
+    select(0, 0, 0, 1);
+    EXPECT_EQ(window->statusText(), "Used: A1:B3, 3 rows × 2 columns\t");
+}
+
+TEST_F(WorkbookWindowToolsTest, FindMovesToTheNextMatchAcrossSheets)
+{
+    select(0, 0, 0, 0);
+    FindRequest request{"needle"};
+    EXPECT_TRUE(window->find(request));
+    EXPECT_EQ(window->shownSheet(), 1);
+    EXPECT_EQ(window->grid()->currentIndex(), window->grid()->model()->index(4, 3));
+    request.text = "absent";
+    EXPECT_FALSE(window->find(request));
+    EXPECT_EQ(window->shownSheet(), 1); // nothing moves
+
+    // Typed into the bar: Enter finds the next, Shift+Enter the one before.
+    window->showSheet(0);
+    select(0, 0, 0, 0);
+    window->findBar()->open();
+    QTest::keyClicks(window->findBar()->textField(), "o");
+    QTest::keyClick(window->findBar()->textField(), Qt::Key_Return);
+    EXPECT_EQ(window->grid()->currentIndex(), window->grid()->model()->index(0, 1)); // "Total"
+    QTest::keyClick(window->findBar()->textField(), Qt::Key_Return);
+    EXPECT_EQ(window->grid()->currentIndex(), window->grid()->model()->index(1, 0)); // "North"
+    QTest::keyClick(window->findBar()->textField(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(window->grid()->currentIndex(), window->grid()->model()->index(0, 1));
+}
+
+TEST_F(WorkbookWindowToolsTest, KeysMoveBetweenSheetsAndToTheLastUsedCell)
+{
+    window->activateWindow();
+    select(0, 0, 0, 0);
+    QTest::keyClick(window->grid(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(window->grid()->currentIndex(), window->grid()->model()->index(2, 1)); // not past the data
+    window->showNeighbourSheet(1);
+    EXPECT_EQ(window->shownSheet(), 1);
+    window->showNeighbourSheet(1); // no sheet after the last
+    EXPECT_EQ(window->shownSheet(), 1);
+    window->showNeighbourSheet(-1);
+    EXPECT_EQ(window->shownSheet(), 0);
+}
+
+TEST_F(WorkbookWindowToolsTest, ZoomScalesTheGridWithinBounds)
+{
+    SheetView *view = window->sheetView();
+    const int row = view->verticalHeader()->defaultSectionSize();
+    view->setZoom(200);
+    EXPECT_EQ(view->verticalHeader()->defaultSectionSize(), row * 2);
+    view->setZoom(1000);
+    EXPECT_EQ(view->zoom(), 400);
+    view->setZoom(10);
+    EXPECT_EQ(view->zoom(), 50);
+}
+
+} // namespace
