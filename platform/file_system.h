@@ -130,7 +130,7 @@ public:
     virtual void setPermissions(const QString &path, unsigned permissions) = 0;
     // Puts `from` in the place of `to`, replacing it. Throws Failure.
     virtual void rename(const QString &from, const QString &to) = 0;
-    // Removes the file at `path` if it is there. Never fails.
+    // Removes the file, or the empty folder, at `path` if it is there. Never fails.
     virtual void remove(const QString &path) = 0;
     // `path` with links, "." and ".." resolved; empty when it does not exist.
     virtual QString canonicalPath(const QString &path) = 0;

@@ -226,7 +226,12 @@ void rename(const QString &from, const QString &to)
     }
 }
 
-void remove(const QString &path) { ::unlink(path.toUtf8().constData()); }
+void remove(const QString &path)
+{
+    const QByteArray local = path.toUtf8();
+    if (::unlink(local.constData()) != 0 && errno == EISDIR)
+        ::rmdir(local.constData());
+}
 
 QString canonicalPath(const QString &path)
 {

@@ -13,6 +13,9 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QTabBar>
@@ -25,6 +28,13 @@ namespace spreadsheet {
 namespace {
 
 constexpr int kRowHeight = 20;
+
+// Save As starts where the user last saved, for every window of the program.
+QString &lastSaveFolder()
+{
+    static QString folder;
+    return folder;
+}
 
 } // namespace
 
@@ -44,17 +54,18 @@ WorkbookWindow::WorkbookWindow(std::shared_ptr<Instance> instance, QWidget *pare
     m_tabs->setExpanding(false);
 
     askSavePath = [this] {
-        const QString start = QDir::home().filePath((workbook() ? workbook()->name() : QStringLiteral("Book")) + ".xlsx");
-        return QFileDialog::getSaveFileName(this, tr("Save As"), start, tr("Excel Workbook (*.xlsx)"));
+        return QFileDialog::getSaveFileName(this, tr("Save As"), suggestedSavePath(), tr("Excel Workbook (*.xlsx)"));
     };
     askSaveChanges = [this] {
         return QMessageBox::question(this, windowTitle(),
-                                     tr("Do you want to save the changes you made to %1?").arg(workbook()->name()),
+                                     tr("%1 has not been saved.\n\nDo you want to save it before closing?")
+                                         .arg(workbook()->name()),
                                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     };
     tell = [this](const QString &title, const QString &text) { QMessageBox::warning(this, title, text); };
     inform = [this](const QString &title, const QString &text) { QMessageBox::about(this, title, text); };
     openUrl = [](const QUrl &url) { return platform::openInDesktop(url); };
+    hasApplicationFor = [](const QString &type) { return platform::desktopHasApplicationFor(type); };
 
     buildMenus();
     const auto book = workbook();
@@ -213,6 +224,8 @@ bool WorkbookWindow::saveTo(const QString &path)
         const QStringList problems = saveWorkbook(*book, path);
         m_savedPath = path;
         m_saved = true;
+        lastSaveFolder() = QFileInfo(path).absolutePath();
+        setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - Tabulon"));
         if (!problems.isEmpty())
             tell(tr("Saved with changes"), tr("The workbook was saved to %1, but not everything could be kept:\n\n%2")
                                                .arg(path, problems.join(u'\n')));
@@ -221,6 +234,14 @@ bool WorkbookWindow::saveTo(const QString &path)
         tell(tr("Save failed"), tr("The workbook could not be saved to %1:\n%2").arg(path, failure.text()));
         return false;
     }
+}
+
+QString WorkbookWindow::suggestedSavePath() const
+{
+    const QString folder = lastSaveFolder().isEmpty() ? QDir::homePath() : lastSaveFolder();
+    const QString name = m_savedPath.isEmpty() ? (workbook() ? workbook()->name() : QStringLiteral("Book")) + ".xlsx"
+                                                : QFileInfo(m_savedPath).fileName();
+    return QDir(folder).filePath(name);
 }
 
 bool WorkbookWindow::saveAs()
@@ -240,25 +261,35 @@ void WorkbookWindow::openInSpreadsheetApplication()
     const auto book = workbook();
     if (!book)
         return;
-    // The copy must outlive this window: the other application may still be reading it.
-    QString folder;
-    try {
-        folder = platform::realFileSystem().makeTemporaryFolder(QStringLiteral("tabulon-"));
-    } catch (const platform::Failure &failure) {
-        tell(tr("Open failed"), tr("No temporary folder could be made: %1").arg(failure.text()));
+    static const QString kXlsxType = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+    if (hasApplicationFor(kXlsxType) == false) {
+        tell(tr("Open failed"), tr("This desktop has no application for .xlsx files. Install a spreadsheet application "
+                                   "or use File > Save As… to keep the workbook."));
         return;
     }
-    const QString path = folder + u'/' + book->name() + QStringLiteral(".xlsx");
-    try {
-        saveWorkbook(*book, path);
-    } catch (const platform::Failure &failure) {
-        tell(tr("Open failed"), tr("The workbook could not be written to %1:\n%2").arg(path, failure.text()));
-        return;
+    // Once saved, the saved file is what the other application opens, so that what is done
+    // there is kept; before that, a copy in a temporary folder, removed when Tabulon ends.
+    QString path = m_saved ? m_savedPath : QString();
+    if (path.isEmpty()) {
+        QString folder;
+        try {
+            folder = platform::realFileSystem().makeTemporaryFolder(QStringLiteral("tabulon-"));
+        } catch (const platform::Failure &failure) {
+            tell(tr("Open failed"), tr("No temporary folder could be made: %1").arg(failure.text()));
+            return;
+        }
+        const QString name = book->name() + QStringLiteral(".xlsx");
+        path = folder + u'/' + name;
+        platform::removeAtExit(folder, {name});
+        try {
+            saveWorkbook(*book, path);
+        } catch (const platform::Failure &failure) {
+            tell(tr("Open failed"), tr("The workbook could not be written to %1:\n%2").arg(path, failure.text()));
+            return;
+        }
     }
     if (!openUrl(QUrl::fromLocalFile(path)))
-        tell(tr("Open failed"), tr("This desktop has no application for .xlsx files. The workbook was written to %1; "
-                                   "use File > Save As… to keep it.")
-                                    .arg(path));
+        tell(tr("Open failed"), tr("The desktop could not open %1.").arg(path));
 }
 
 void WorkbookWindow::followLink(const QModelIndex &index)
@@ -268,7 +299,14 @@ void WorkbookWindow::followLink(const QModelIndex &index)
     const QString link = m_model->hyperlinkAt(index);
     if (link.isEmpty())
         return;
-    if (!openUrl(QUrl(link)))
+    const QUrl url(link);
+    const QString scheme = url.scheme().toLower();
+    if (!scheme.isEmpty() && scheme != QLatin1String("file")
+        && hasApplicationFor(QStringLiteral("x-scheme-handler/") + scheme) == false) {
+        tell(tr("Link"), tr("This desktop has no application for %1 links: %2").arg(scheme, link));
+        return;
+    }
+    if (!openUrl(url))
         tell(tr("Link"), tr("The link could not be opened: %1").arg(link));
 }
 
@@ -295,6 +333,12 @@ void WorkbookWindow::closeEvent(QCloseEvent *event)
 void WindowPresenter::present(const std::shared_ptr<Instance> &instance)
 {
     auto *window = new WorkbookWindow(instance);
+    // Whole on the screen, in front of the window that made it.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        window->resize(window->size().boundedTo(room.size() * 9 / 10));
+        window->move(room.center() - QPoint(window->width() / 2, window->height() / 2));
+    }
     window->show();
     window->raise();
     window->activateWindow();

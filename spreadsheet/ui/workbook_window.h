@@ -9,6 +9,7 @@
 #include <QMessageBox>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 class QLabel;
@@ -63,6 +64,10 @@ public:
     std::function<void(const QString &title, const QString &text)> tell;   // a warning
     std::function<void(const QString &title, const QString &text)> inform; // a plain message
     std::function<bool(const QUrl &url)> openUrl;
+    std::function<std::optional<bool>(const QString &mimeType)> hasApplicationFor;
+    // Where Save As starts: the folder last saved to (the home folder at first), and the
+    // workbook's name or the name it was saved under.
+    QString suggestedSavePath() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -130,6 +130,11 @@ TEST_F(WorkbookWindowTest, LinksOpenOnCtrlClickAndAPlainClickSelects)
     };
     QStringList told;
     window->tell = [&](const QString &, const QString &text) { told << text; };
+    std::optional<bool> desktopHasOne = true;
+    window->hasApplicationFor = [&](const QString &type) {
+        EXPECT_EQ(type, "x-scheme-handler/https");
+        return desktopHasOne;
+    };
     window->resize(600, 400);
     QTest::qWait(0);
     EXPECT_TRUE(opened.isEmpty());
@@ -147,33 +152,73 @@ TEST_F(WorkbookWindowTest, LinksOpenOnCtrlClickAndAPlainClickSelects)
     canOpen = false;
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, link.center());
     ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told[0].contains("https://example.org/x"));
+    EXPECT_EQ(told[0], "The link could not be opened: https://example.org/x");
+    desktopHasOne = false;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, link.center());
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[1], "This desktop has no application for https links: https://example.org/x");
+    EXPECT_EQ(opened.size(), 2);
 }
 
-TEST_F(WorkbookWindowTest, OpeningInTheDesktopsApplicationHandsOverACopyOrSaysWhyNot)
+TEST_F(WorkbookWindowTest, OpeningInTheDesktopsApplicationHandsOverTheSavedFileOrACopyOrSaysWhyNot)
 {
     write("a.htm", "<p>x</p>");
     WorkbookWindow *window = runImport();
     ASSERT_TRUE(window);
     QList<QUrl> handed;
     QStringList told;
+    std::optional<bool> desktopHasOne = true;
+    window->hasApplicationFor = [&](const QString &type) {
+        EXPECT_EQ(type, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+        return desktopHasOne;
+    };
     window->tell = [&](const QString &, const QString &text) { told << text; };
     window->openUrl = [&](const QUrl &url) {
         handed << url;
         return true;
     };
+    // Not saved yet: a copy.
     window->openInSpreadsheetApplication();
     ASSERT_EQ(handed.size(), 1);
-    EXPECT_TRUE(handed[0].toLocalFile().endsWith(".xlsx"));
-    EXPECT_EQ(testing_fakes::readXlsxIndependently(handed[0].toLocalFile())["sheets"][0]["cells"]["A1"]["text"].toString(), "x");
+    const QString copy = handed[0].toLocalFile();
+    EXPECT_TRUE(copy.endsWith(".xlsx"));
+    EXPECT_NE(QFileInfo(copy).absolutePath(), dir.path());
+    EXPECT_EQ(testing_fakes::readXlsxIndependently(copy)["sheets"][0]["cells"]["A1"]["text"].toString(), "x");
     EXPECT_TRUE(told.isEmpty());
     EXPECT_FALSE(window->isSaved()); // a copy handed over is not the user's saved workbook
 
-    window->openUrl = [](const QUrl &) { return false; };
+    // Saved: the saved file itself, so that what is done there is kept.
+    window->askSavePath = [&] { return dir.filePath("kept.xlsx"); };
+    ASSERT_TRUE(window->saveAs());
     window->openInSpreadsheetApplication();
+    ASSERT_EQ(handed.size(), 2);
+    EXPECT_EQ(handed[1].toLocalFile(), dir.filePath("kept.xlsx"));
+
+    // The desktop says it has no application: nothing is handed over, the user is told why.
+    desktopHasOne = false;
+    window->openInSpreadsheetApplication();
+    EXPECT_EQ(handed.size(), 2);
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].startsWith("This desktop has no application for .xlsx files."));
-    QDir(QFileInfo(handed[0].toLocalFile()).absolutePath()).removeRecursively();
+    // It cannot be asked, and handing over fails.
+    desktopHasOne = std::nullopt;
+    window->openUrl = [](const QUrl &) { return false; };
+    window->openInSpreadsheetApplication();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[1], "The desktop could not open " + dir.filePath("kept.xlsx") + ".");
+    QDir(QFileInfo(copy).absolutePath()).removeRecursively();
+}
+
+TEST_F(WorkbookWindowTest, SavingNamesTheWindowAndTheNextSaveAsStartsThere)
+{
+    write("a.htm", "<p>x</p>");
+    WorkbookWindow *window = runImport();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->suggestedSavePath().endsWith("/" + window->workbook()->name() + ".xlsx"));
+    window->askSavePath = [&] { return dir.filePath("Quarterly report"); };
+    ASSERT_TRUE(window->saveAs());
+    EXPECT_EQ(window->windowTitle(), "Quarterly report.xlsx - Tabulon");
+    EXPECT_EQ(window->suggestedSavePath(), dir.filePath("Quarterly report.xlsx"));
 }
 
 TEST_F(WorkbookWindowTest, AboutNamesTheVersionOfThisBuild)
