@@ -370,7 +370,10 @@ void Form1::PushButton2_Click()
         import::PushButton2_Click({host, m_services.dialogs, m_services.reporter, m_services.server});
     } catch (const platform::Abandoned &) {
         // The window closed during the run: the run ends here and its unfinished target goes.
+        return;
     }
+    if (m_services.importEnded)
+        m_services.importEnded();
 }
 
 void Form1::PushButton1_Click()

@@ -30,6 +30,8 @@ struct Services
     std::function<void(const QString &folder)> openFolder;
     // Told the entries an import run will open next, so that they can be opened ahead; may be empty.
     std::function<void(const QStringList &next)> expectOpens = nullptr;
+    // Called when an import run has ended (after its last message): brings its result forward.
+    std::function<void()> importEnded = nullptr;
 };
 
 } // namespace app

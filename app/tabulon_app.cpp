@@ -20,14 +20,16 @@ int runTabulon(QApplication &application)
     // A settings file that cannot be read is said once; the program starts with the defaults.
     if (const QString problem = settings->problem(); !problem.isEmpty())
         dialogs.messageBox(problem, platform::MessageButtons::Ok, platform::MessageIcon::Warning, QString());
-    spreadsheet::SpreadsheetServer server(std::make_shared<spreadsheet::WindowPresenter>());
+    const auto presenter = std::make_shared<spreadsheet::WindowPresenter>();
+    spreadsheet::SpreadsheetServer server(presenter);
     const auto openAhead = std::make_shared<spreadsheet::OpenAhead>();
     server.setOpenAhead(openAhead);
     platform::QtEventLoop loop;
     const Services services{dialogs, reporter, *settings, server, loop, platform::realFileSystem(),
                             platform::programFolder(),
                             [](const QString &folder) { platform::openInDesktop(QUrl::fromLocalFile(folder)); },
-                            [openAhead](const QStringList &next) { openAhead->expect(next); }};
+                            [openAhead](const QStringList &next) { openAhead->expect(next); },
+                            [presenter] { presenter->bringForward(); }};
 
     Form1 form(services);
     dialogs.setOwner(&form);

@@ -342,6 +342,15 @@ void WindowPresenter::present(const std::shared_ptr<Instance> &instance)
     window->show();
     window->raise();
     window->activateWindow();
+    m_last = window;
+}
+
+void WindowPresenter::bringForward()
+{
+    if (!m_last)
+        return;
+    m_last->raise();
+    m_last->activateWindow();
 }
 
 } // namespace spreadsheet

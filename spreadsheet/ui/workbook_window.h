@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -103,6 +104,12 @@ class WindowPresenter final : public Presenter
 {
 public:
     void present(const std::shared_ptr<Instance> &instance) override;
+    // Raises the window presented last, if it is still open: after the run's last message, the
+    // result is what the user looks at.
+    void bringForward();
+
+private:
+    QPointer<WorkbookWindow> m_last;
 };
 
 } // namespace spreadsheet
