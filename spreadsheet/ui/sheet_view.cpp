@@ -23,6 +23,45 @@ constexpr int kMaxOverflowCells = 64;
 
 bool isNumber(const QModelIndex &index) { return index.data(SheetTableModel::KindRole).toInt() == int(CellKind::Number); }
 
+// Where a text cell's text runs to: through the empty cells to its right, as far as the text
+// needs; the cell's own area when it fits, does not run on (numbers, several lines, aligned right
+// or centred, merged) or its neighbour holds something.
+QRect overflowArea(const QTableView *view, const QModelIndex &index, const QFontMetrics &metrics)
+{
+    const QRect own = view->visualRect(index);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty() || text.contains(u'\n') || isNumber(index) || view->columnSpan(index.row(), index.column()) > 1
+        || view->rowSpan(index.row(), index.column()) > 1)
+        return own;
+    const int needed = metrics.horizontalAdvance(text) + 2 * kTextMargin;
+    const int horizontal = index.data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask;
+    if (needed <= own.width() || (horizontal != 0 && horizontal != Qt::AlignLeft && horizontal != Qt::AlignJustify))
+        return own;
+    QRect area = own;
+    const QAbstractItemModel *model = index.model();
+    for (int c = index.column() + 1, k = 0; c < model->columnCount() && k < kMaxOverflowCells && area.width() < needed;
+         ++c, ++k) {
+        if (view->isColumnHidden(c))
+            continue;
+        const QModelIndex next = model->index(index.row(), c);
+        if (!next.data(Qt::DisplayRole).toString().isEmpty() || view->columnSpan(index.row(), c) > 1
+            || view->rowSpan(index.row(), c) > 1)
+            break;
+        area.setRight(view->visualRect(next).right());
+    }
+    return area;
+}
+
+QFont fontOf(const QModelIndex &index, const QFont &base)
+{
+    const QVariant font = index.data(Qt::FontRole);
+    if (!font.canConvert<QFont>())
+        return base;
+    QFont f = font.value<QFont>();
+    f.setPointSizeF(base.pointSizeF()); // the zoom of the view
+    return f.resolve(base);
+}
+
 class CellDelegate : public QStyledItemDelegate
 {
 public:
@@ -32,14 +71,8 @@ public:
     {
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
-        const QString text = opt.text;
-        if (text.isEmpty() || text.contains(u'\n')) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
         const int available = opt.rect.width() - 2 * kTextMargin;
-        const int needed = opt.fontMetrics.horizontalAdvance(text);
-        if (needed <= available) {
+        if (opt.text.isEmpty() || opt.text.contains(u'\n') || opt.fontMetrics.horizontalAdvance(opt.text) <= available) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
@@ -47,36 +80,16 @@ public:
             // A number is never shown cut: it would read as another number.
             const int hashes = std::max(1, available / std::max(1, opt.fontMetrics.horizontalAdvance(u'#')));
             opt.text = QString(hashes, u'#');
-            opt.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
             m_view->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, m_view);
             return;
         }
-        // Text that does not fit runs on into the empty cells to its right, as far as it needs.
-        QRect area = opt.rect;
-        const Qt::Alignment horizontal = opt.displayAlignment & Qt::AlignHorizontal_Mask;
-        if (horizontal == Qt::AlignLeft || horizontal == Qt::AlignJustify) {
-            const QAbstractItemModel *model = index.model();
-            for (int c = index.column() + 1, k = 0; c < model->columnCount() && k < kMaxOverflowCells
-                 && area.width() - 2 * kTextMargin < needed; ++c, ++k) {
-                const QModelIndex next = model->index(index.row(), c);
-                if (!next.data(Qt::DisplayRole).toString().isEmpty() || m_view->columnSpan(index.row(), c) > 1
-                    || m_view->rowSpan(index.row(), c) > 1)
-                    break;
-                if (!m_view->isColumnHidden(c))
-                    area.setRight(area.right() + m_view->columnWidth(c));
-            }
+        if (overflowArea(m_view, index, opt.fontMetrics).width() > m_view->visualRect(index).width()) {
+            // The view writes the text over this cell and the empty ones it runs into.
+            opt.text.clear();
+            m_view->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, m_view);
+            return;
         }
-        opt.text.clear();
-        m_view->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, m_view); // background, selection
-        painter->save();
-        painter->setFont(opt.font);
-        painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-        if (const QVariant foreground = index.data(Qt::ForegroundRole); foreground.canConvert<QBrush>() && !(opt.state & QStyle::State_Selected))
-            painter->setPen(foreground.value<QBrush>().color());
-        const QRect textArea = area.adjusted(kTextMargin, 0, -kTextMargin, 0);
-        painter->setClipRect(area);
-        painter->drawText(textArea, int(Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine), text);
-        painter->restore();
+        QStyledItemDelegate::paint(painter, option, index);
     }
 
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
@@ -88,9 +101,10 @@ public:
         const QString link = index.data(SheetTableModel::HyperlinkRole).toString();
         QStringList tip;
         // The whole text when the cell shows only part of it.
-        const QFontMetrics metrics(index.data(Qt::FontRole).canConvert<QFont>() ? index.data(Qt::FontRole).value<QFont>()
-                                                                                 : option.font);
-        if (text.contains(u'\n') || metrics.horizontalAdvance(text) > option.rect.width() - 2 * kTextMargin)
+        const QFontMetrics metrics(fontOf(index, view->font()));
+        const int shownWidth = overflowArea(m_view, index, metrics).width() - 2 * kTextMargin;
+        if (text.contains(u'\n') || (!isNumber(index) && metrics.horizontalAdvance(text) > shownWidth)
+            || (isNumber(index) && metrics.horizontalAdvance(text) > option.rect.width() - 2 * kTextMargin))
             tip << text;
         if (!link.isEmpty())
             tip << tr("Link: %1 (Ctrl+click to open)").arg(link);
@@ -112,6 +126,56 @@ SheetView::SheetView(QWidget *parent) : QTableView(parent)
 {
     setItemDelegate(new CellDelegate(this));
     setMouseTracking(true);
+}
+
+void SheetView::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (!model() || model()->rowCount() == 0)
+        return;
+    // Text running on into empty cells is written last, over their grid lines.
+    QPainter painter(viewport());
+    const int lastRow = rowAt(viewport()->height() - 1) < 0 ? model()->rowCount() - 1 : rowAt(viewport()->height() - 1);
+    const int lastColumn =
+        columnAt(viewport()->width() - 1) < 0 ? model()->columnCount() - 1 : columnAt(viewport()->width() - 1);
+    const int firstColumn = std::max(0, columnAt(0) - kMaxOverflowCells);
+    for (int r = std::max(0, rowAt(0)); r <= lastRow; ++r) {
+        if (isRowHidden(r))
+            continue;
+        for (int c = firstColumn; c <= lastColumn; ++c) {
+            if (isColumnHidden(c))
+                continue;
+            const QModelIndex index = model()->index(r, c);
+            const QFont font = fontOf(index, this->font());
+            const QFontMetrics metrics(font);
+            const QRect own = visualRect(index);
+            const QRect area = overflowArea(this, index, metrics);
+            if (area.width() <= own.width())
+                continue;
+            const bool selected = selectionModel() && selectionModel()->isSelected(index);
+            for (int n = c + 1; n < model()->columnCount() && visualRect(model()->index(r, n)).left() <= area.right(); ++n) {
+                const QModelIndex next = model()->index(r, n);
+                const bool nextSelected = selectionModel() && selectionModel()->isSelected(next);
+                const QRect cell = visualRect(next).adjusted(-1, 0, 0, 0); // and the grid line before it
+                const QVariant fill = next.data(Qt::BackgroundRole);
+                painter.fillRect(cell, nextSelected ? palette().brush(QPalette::Highlight)
+                                       : fill.canConvert<QBrush>() ? fill.value<QBrush>()
+                                                                   : palette().brush(QPalette::Base));
+            }
+            painter.save();
+            painter.setClipRect(area);
+            painter.setFont(font);
+            const QVariant foreground = index.data(Qt::ForegroundRole);
+            painter.setPen(selected ? palette().color(QPalette::HighlightedText)
+                                    : foreground.canConvert<QBrush>() ? foreground.value<QBrush>().color()
+                                                                      : palette().color(QPalette::Text));
+            const int vertical = index.data(Qt::TextAlignmentRole).toInt() & Qt::AlignVertical_Mask;
+            painter.drawText(area.adjusted(kTextMargin, 0, -kTextMargin, 0),
+                             int(Qt::AlignLeft | Qt::TextSingleLine) | (vertical ? vertical : int(Qt::AlignVCenter)),
+                             index.data(Qt::DisplayRole).toString());
+            painter.restore();
+        }
+    }
 }
 
 void SheetView::setZoom(int percent)
