@@ -78,8 +78,7 @@ public:
         }
         if (isNumber(index)) {
             // A number is never shown cut: it would read as another number.
-            const int hashes = std::max(1, available / std::max(1, opt.fontMetrics.horizontalAdvance(u'#')));
-            opt.text = QString(hashes, u'#');
+            opt.text = static_cast<const SheetView *>(m_view)->shownText(index);
             m_view->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, m_view);
             return;
         }
@@ -126,6 +125,21 @@ SheetView::SheetView(QWidget *parent) : QTableView(parent)
 {
     setItemDelegate(new CellDelegate(this));
     setMouseTracking(true);
+}
+
+QRect SheetView::textArea(const QModelIndex &index) const
+{
+    return overflowArea(this, index, QFontMetrics(fontOf(index, font())));
+}
+
+QString SheetView::shownText(const QModelIndex &index) const
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QFontMetrics metrics(fontOf(index, font()));
+    const int available = visualRect(index).width() - 2 * kTextMargin;
+    if (!isNumber(index) || metrics.horizontalAdvance(text) <= available)
+        return text;
+    return QString(std::max(1, available / std::max(1, metrics.horizontalAdvance(u'#'))), u'#');
 }
 
 void SheetView::paintEvent(QPaintEvent *event)

@@ -21,6 +21,12 @@ public:
     // The last used cell (row, column) of the sheet shown, for Ctrl+End; (0, 0) when empty.
     std::function<std::pair<std::int32_t, std::int32_t>()> lastUsedCell;
 
+    // Where the text of the cell at `index` is written: its own area, or further right through
+    // empty cells when it does not fit.
+    QRect textArea(const QModelIndex &index) const;
+    // What the cell shows: its text, or "###" for a number too wide for its cell.
+    QString shownText(const QModelIndex &index) const;
+
     // Zoom in percent of the normal size (50 to 400).
     int zoom() const { return m_zoom; }
     void setZoom(int percent);

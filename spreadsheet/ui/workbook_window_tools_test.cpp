@@ -157,4 +157,31 @@ TEST_F(WorkbookWindowToolsTest, ZoomScalesTheGridWithinBounds)
     EXPECT_EQ(view->zoom(), 50);
 }
 
+TEST_F(WorkbookWindowToolsTest, TextRunsOnIntoEmptyCellsAndWideNumbersShowHashes)
+{
+    SheetModel &sheet = *book->sheet(0);
+    sheet.setCell(5, 0, Cell::ofText("a text far too long for one narrow column"));
+    sheet.setCell(5, 3, Cell::ofText("stop"));
+    sheet.setCell(6, 0, Cell::ofNumber(340000000123.0));
+    sheet.setCell(7, 0, Cell::ofText("right aligned and too long to fit"));
+    window->showSheet(0);
+    SheetView *view = window->sheetView();
+    for (int c = 0; c < 4; ++c)
+        view->setColumnWidth(c, 40);
+    const auto index = [&](int r, int c) { return view->model()->index(r, c); };
+    // Through B and C, not into D, which holds something.
+    EXPECT_EQ(view->textArea(index(5, 0)).left(), view->visualRect(index(5, 0)).left());
+    EXPECT_EQ(view->textArea(index(5, 0)).right(), view->visualRect(index(5, 2)).right());
+    // A number never runs on: it shows as hashes; a short one as itself.
+    EXPECT_EQ(view->textArea(index(6, 0)), view->visualRect(index(6, 0)));
+    EXPECT_TRUE(view->shownText(index(6, 0)).startsWith("#"));
+    EXPECT_EQ(view->shownText(index(6, 0)).count(u'#'), view->shownText(index(6, 0)).size());
+    EXPECT_EQ(view->shownText(index(2, 1)), "-34.5");
+    // Merged cells keep to their area; text fitting its cell too.
+    sheet.addMerge({7, 0, 7, 1});
+    window->showSheet(0);
+    EXPECT_EQ(view->textArea(index(7, 0)), view->visualRect(index(7, 0)));
+    EXPECT_EQ(view->textArea(index(0, 0)), view->visualRect(index(0, 0)));
+}
+
 } // namespace
