@@ -216,8 +216,9 @@ void SheetView::setZoom(int percent)
 
 QModelIndex SheetView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
-    if (cursorAction == MoveEnd && (modifiers & Qt::ControlModifier) && lastUsedCell && model()) {
-        const auto [row, column] = lastUsedCell();
+    const auto &corner = cursorAction == MoveEnd ? lastUsedCell : firstUsedCell;
+    if ((cursorAction == MoveEnd || cursorAction == MoveHome) && (modifiers & Qt::ControlModifier) && corner && model()) {
+        const auto [row, column] = corner();
         return model()->index(row, column);
     }
     return QTableView::moveCursor(cursorAction, modifiers);

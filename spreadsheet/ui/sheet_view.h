@@ -1,7 +1,7 @@
 #pragma once
 // The grid of the workbook window, drawn and driven as a spreadsheet's: text runs on into empty
 // cells to its right, a number too wide for its cell shows as "###", cut text shows whole in a
-// tooltip; Ctrl+End goes to the last used cell, a link opens on Ctrl+click (a plain click
+// tooltip; Ctrl+Home and Ctrl+End go to the corners of the used area, a link opens on Ctrl+click (a plain click
 // selects), and Ctrl+wheel zooms.
 
 #include <QTableView>
@@ -18,7 +18,9 @@ class SheetView : public QTableView
 public:
     explicit SheetView(QWidget *parent = nullptr);
 
-    // The last used cell (row, column) of the sheet shown, for Ctrl+End; (0, 0) when empty.
+    // The corners of the used area of the sheet shown, for Ctrl+Home and Ctrl+End; (0, 0) when
+    // the sheet is empty.
+    std::function<std::pair<std::int32_t, std::int32_t>()> firstUsedCell;
     std::function<std::pair<std::int32_t, std::int32_t>()> lastUsedCell;
 
     // Where the text of the cell at `index` is written: its own area, or further right through

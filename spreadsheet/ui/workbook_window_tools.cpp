@@ -59,12 +59,14 @@ void WorkbookWindow::buildBars()
         statusBar()->showMessage(tr("Copied %1 cells").arg(cells), 4000);
     });
     connect(m_findBar, &FindBar::findRequested, this, [this](const FindRequest &request) { find(request); });
-    m_grid->lastUsedCell = [this]() -> std::pair<std::int32_t, std::int32_t> {
-        if (!m_model)
+    const auto corner = [this](bool last) -> std::pair<std::int32_t, std::int32_t> {
+        const auto used = m_model ? m_model->sheet().usedArea() : std::nullopt;
+        if (!used)
             return {0, 0};
-        const auto used = m_model->sheet().usedArea();
-        return used ? std::make_pair(used->bottom, used->right) : std::make_pair(0, 0);
+        return last ? std::make_pair(used->bottom, used->right) : std::make_pair(used->top, used->left);
     };
+    m_grid->firstUsedCell = [corner] { return corner(false); };
+    m_grid->lastUsedCell = [corner] { return corner(true); };
 }
 
 QString WorkbookWindow::contentBarText() const { return m_reference->text() + u'\t' + m_content->text(); }

@@ -139,6 +139,8 @@ TEST_F(WorkbookWindowToolsTest, KeysMoveBetweenSheetsAndToTheLastUsedCell)
     EXPECT_EQ(window->grid()->currentIndex(), window->grid()->model()->index(2, 1)); // not past the data
     window->showNeighbourSheet(1);
     EXPECT_EQ(window->shownSheet(), 1);
+    QTest::keyClick(window->grid(), Qt::Key_Home, Qt::ControlModifier); // the used area starts at D5 there
+    EXPECT_EQ(window->grid()->currentIndex(), window->grid()->model()->index(4, 3));
     window->showNeighbourSheet(1); // no sheet after the last
     EXPECT_EQ(window->shownSheet(), 1);
     window->showNeighbourSheet(-1);
