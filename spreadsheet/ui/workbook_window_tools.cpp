@@ -17,11 +17,26 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace spreadsheet {
 
 namespace {
 
-QString figure(double value) { return QString::number(value, 'g', 15); }
+// A figure of the status bar: about ten significant digits, without trailing zeros.
+QString figure(double value)
+{
+    const int magnitude = value == 0 ? 0 : int(std::floor(std::log10(std::fabs(value))));
+    QString text = QString::number(value, 'f', std::clamp(9 - magnitude, 0, 9));
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
+}
 
 } // namespace
 

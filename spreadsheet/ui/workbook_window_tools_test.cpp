@@ -105,6 +105,14 @@ TEST_F(WorkbookWindowToolsTest, ContentAndStatusBarsFollowTheSelection)
     EXPECT_EQ(window->statusText(), "Used: A1:B3, 3 rows × 2 columns\tCount: 2   Sum: 1200.067   Average: 600.0335");
     select(0, 0, 0, 1);
     EXPECT_EQ(window->statusText(), "Used: A1:B3, 3 rows × 2 columns\t");
+    book->sheet(0)->setCell(3, 1, Cell::ofNumber(2));
+    window->showSheet(0);
+    select(1, 1, 3, 1); // 1234.567, -34.5 and 2: an average of 400.689
+    EXPECT_EQ(window->statusText(), "Used: A1:B4, 4 rows × 2 columns\tCount: 3   Sum: 1202.067   Average: 400.689");
+    book->sheet(0)->setCell(3, 1, Cell::ofNumber(2.2));
+    window->showSheet(0);
+    select(1, 1, 3, 1); // an average of 400.7556666…, shown to ten digits
+    EXPECT_EQ(window->statusText(), "Used: A1:B4, 4 rows × 2 columns\tCount: 3   Sum: 1202.267   Average: 400.7556667");
 }
 
 TEST_F(WorkbookWindowToolsTest, FindMovesToTheNextMatchAcrossSheets)
