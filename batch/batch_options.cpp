@@ -6,7 +6,7 @@ QString usageText()
 {
     return QStringLiteral(
         "Usage: tabulon-batch [--one-sheet | --sheet-per-file] [--top-to-bottom | --left-to-right]\n"
-        "                     [-e EXT] -o OUT.xlsx PATH...\n"
+        "                     [--combine [--source-column NAME]] [-e EXT] -o OUT.xlsx PATH...\n"
         "\n"
         "Imports HTML files into one new workbook and saves it as OUT.xlsx.\n"
         "\n"
@@ -14,6 +14,13 @@ QString usageText()
         "  --sheet-per-file   every source sheet into a sheet of its own\n"
         "  --top-to-bottom    one sheet: blocks below each other (the default)\n"
         "  --left-to-right    one sheet: blocks beside each other\n"
+        "  --combine          one table on one sheet: the first row of each source sheet is\n"
+        "                     its header; columns are matched by name (any order, any letter\n"
+        "                     case), new names add columns at the right, and a sheet sharing\n"
+        "                     no name is reported and placed under the table as it is\n"
+        "  --source-column NAME\n"
+        "                     with --combine: a first column NAME naming the file (and the\n"
+        "                     sheet, for workbooks of several sheets) each row came from\n"
         "  -e EXT             the extension of the files taken from folders (default: htm;\n"
         "                     htm also takes .html)\n"
         "  -o OUT.xlsx        where the workbook is saved\n"
@@ -69,6 +76,11 @@ std::optional<BatchOptions> parseBatchOptions(const QStringList &arguments, QStr
             }
             directionGiven = true;
             options.topToBottom = topToBottom;
+        } else if (a == QLatin1String("--combine")) {
+            options.combine = true;
+        } else if (a == QLatin1String("--source-column")) {
+            if (!takeValue(options.sourceColumn))
+                return std::nullopt;
         } else if (a == QLatin1String("-e") || a == QLatin1String("--extension")) {
             if (!takeValue(options.extension))
                 return std::nullopt;
@@ -84,6 +96,17 @@ std::optional<BatchOptions> parseBatchOptions(const QStringList &arguments, QStr
     }
     if (options.help || options.version)
         return options;
+    if (!options.sourceColumn.isEmpty() && !options.combine) {
+        error = QStringLiteral("--source-column needs --combine");
+        return std::nullopt;
+    }
+    if (options.combine) {
+        if (placementGiven && options.oneSheet) {
+            error = QStringLiteral("--combine and --one-sheet exclude each other");
+            return std::nullopt;
+        }
+        options.oneSheet = false; // each source sheet is a block of its own
+    }
     if (options.output.isEmpty()) {
         error = QStringLiteral("no output file: give -o OUT.xlsx");
         return std::nullopt;

@@ -12,6 +12,10 @@ struct BatchOptions
 {
     bool oneSheet = true;
     bool topToBottom = true;
+    // One table from all the blocks (each source sheet's first row its header), with a first
+    // column naming each row's source when `sourceColumn` is not empty.
+    bool combine = false;
+    QString sourceColumn;
     QString extension = QStringLiteral("htm");
     QString output;
     QStringList paths;

@@ -24,6 +24,16 @@ TEST(BatchOptionsTest, ReadsPlacementDirectionExtensionOutputAndPaths)
     EXPECT_EQ(chosen->paths, (QStringList{"dir", "-odd.htm"}));
 }
 
+TEST(BatchOptionsTest, CombineTakesASheetPerSourceSheet)
+{
+    QString error;
+    const auto combine = parseBatchOptions({"--combine", "--source-column", "File", "-o", "o.xlsx", "dir"}, error);
+    ASSERT_TRUE(combine) << error.toStdString();
+    EXPECT_TRUE(combine->combine);
+    EXPECT_FALSE(combine->oneSheet);
+    EXPECT_EQ(combine->sourceColumn, "File");
+}
+
 TEST(BatchOptionsTest, MistakesAreNamed)
 {
     const std::pair<QStringList, const char *> cases[] = {
@@ -34,6 +44,9 @@ TEST(BatchOptionsTest, MistakesAreNamed)
         {{"--top-to-bottom", "--left-to-right", "-o", "x", "a"}, "--top-to-bottom and --left-to-right exclude each other"},
         {{"--fast", "-o", "x", "a"}, "unknown option --fast"},
         {{"-e", "", "-o", "x", "a"}, "-e needs a value"},
+        {{"--source-column", "From", "-o", "x", "a"}, "--source-column needs --combine"},
+        {{"--combine", "--one-sheet", "-o", "x", "a"}, "--combine and --one-sheet exclude each other"},
+        {{"--combine", "--source-column"}, "--source-column needs a value"},
     };
     for (const auto &[arguments, expected] : cases) {
         QString error;

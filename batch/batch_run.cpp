@@ -44,6 +44,8 @@ int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, b
     }
 
     auto presenter = std::make_shared<SavingPresenter>(options->output, files, err);
+    if (options->combine)
+        presenter->combineBeforeSaving(options->sourceColumn);
     spreadsheet::SpreadsheetServer server(presenter);
     auto openAhead = std::make_shared<spreadsheet::OpenAhead>();
     server.setOpenAhead(openAhead);

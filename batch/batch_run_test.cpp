@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace batch;
 
 namespace {
@@ -138,6 +140,73 @@ TEST_F(BatchRunTest, AClosedStandardErrorDoesNotStopTheRun)
     ASSERT_TRUE(python.waitForFinished(120000));
     EXPECT_EQ(python.readAllStandardOutput().trimmed(), "0"); // -13: ended by SIGPIPE
     EXPECT_TRUE(QFile::exists(dir.filePath("out.xlsx")));
+}
+
+TEST_F(BatchRunTest, CombineMakesOneTableFromManyMonthlyReports)
+{
+    // 1,000 monthly reports, their columns shuffled, some with a column more or a header in
+    // capitals and spaces, and a page of notes with nothing in common.
+    const QStringList base = {"Region", "Product", "Units", "Revenue"};
+    std::vector<QStringList> headers;
+    for (int i = 0; i < 1000; ++i) {
+        QStringList header = base;
+        std::rotate(header.begin(), header.begin() + (i % 4), header.end());
+        if (i % 7 == 3)
+            header.insert(1, "Discount");
+        if (i % 5 == 1)
+            header[0] = header[0].toUpper() + "  ";
+        headers.push_back(header);
+        QByteArray html = "<table><tr>";
+        for (const QString &h : header)
+            html += "<th>" + h.toUtf8() + "</th>";
+        html += "</tr>";
+        for (int r = 0; r < 3; ++r) {
+            html += "<tr>";
+            for (const QString &h : header) {
+                const QString key = h.trimmed().toLower();
+                const QString value = key == "region"    ? QStringLiteral("R%1").arg(r)
+                                      : key == "product" ? QStringLiteral("P%1").arg(i)
+                                      : key == "units"   ? QString::number(i * 10 + r)
+                                      : key == "revenue" ? QString::number(i + r / 4.0)
+                                                         : QStringLiteral("5%");
+                html += "<td>" + value.toUtf8() + "</td>";
+            }
+            html += "</tr>";
+        }
+        write(QStringLiteral("months/m%1.htm").arg(i, 4, 10, QChar(u'0')), html + "</table>");
+    }
+    write("months/zz-notes.htm", "<table><tr><td>Remark</td></tr><tr><td>closed in August</td></tr></table>");
+    const QString output = dir.filePath("combined.xlsx");
+    EXPECT_EQ(run({"--combine", "--source-column", "Source", "-o", output, dir.filePath("months")}), ExitStepFailed);
+    EXPECT_TRUE(err.contains("Combining: \"zz-notes.htm\" shares no column name with the table: it is placed under the "
+                             "table as it is"))
+        << err.toStdString();
+
+    const QJsonObject book = testing_fakes::readXlsxIndependently(output);
+    ASSERT_EQ(book["sheets"].toArray().size(), 1);
+    EXPECT_EQ(book["sheets"][0]["name"].toString(), "Combined");
+    const QJsonObject cells = book["sheets"][0]["cells"].toObject();
+    // The header: the first report's, then the column the later ones added.
+    const QStringList header = {"Source", "Region", "Product", "Units", "Revenue", "Discount"};
+    for (int c = 0; c < header.size(); ++c)
+        EXPECT_EQ(cells[QString(QChar(u'A' + c)) + "1"]["text"].toString(), header[c]) << c;
+    int wrong = 0;
+    for (int i = 0; i < 1000; ++i) {
+        for (int r = 0; r < 3; ++r) {
+            const QString row = QString::number(2 + i * 3 + r);
+            wrong += cells["A" + row]["text"].toString() != QStringLiteral("m%1.htm").arg(i, 4, 10, QChar(u'0'));
+            wrong += cells["B" + row]["text"].toString() != QStringLiteral("R%1").arg(r);
+            wrong += cells["C" + row]["text"].toString() != QStringLiteral("P%1").arg(i);
+            wrong += cells["D" + row]["number"].toDouble() != i * 10 + r;
+            wrong += cells["E" + row]["number"].toDouble() != i + r / 4.0;
+            wrong += cells["F" + row].toObject().contains("number") != (i % 7 == 3);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    // The stranger is under the table as it is, header row and all.
+    EXPECT_EQ(cells["B3002"]["text"].toString(), "Remark");
+    EXPECT_EQ(cells["A3002"]["text"].toString(), "zz-notes.htm");
+    EXPECT_EQ(cells["B3003"]["text"].toString(), "closed in August");
 }
 
 } // namespace

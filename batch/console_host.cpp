@@ -1,5 +1,7 @@
 #include "batch/console_host.h"
 
+#include "spreadsheet/model/table_combine.h"
+
 #include "import/globals.h"
 #include "platform/file_system.h"
 #include "platform/guarded_procedure.h"
@@ -99,11 +101,19 @@ void SavingPresenter::present(const std::shared_ptr<spreadsheet::Instance> &inst
             if (const auto identity = platform::realFileSystem().identity(input))
                 settings.keep.push_back(*identity);
         }
-        const QStringList problems = spreadsheet::saveXlsx(*instance->workbooks().back(), m_output, settings);
+        std::shared_ptr<spreadsheet::WorkbookModel> book = instance->workbooks().back();
+        if (m_combine) {
+            QStringList reported;
+            book = spreadsheet::combinedWorkbook(*book, m_sourceColumn, reported);
+            for (const QString &problem : reported)
+                m_err << "Combining: " << problem << '\n';
+            m_lossy = !reported.isEmpty();
+        }
+        const QStringList problems = spreadsheet::saveXlsx(*book, m_output, settings);
         for (const QString &problem : problems)
             m_err << "Warning: " << problem << '\n';
         m_saved = true;
-        m_lossy = !problems.isEmpty();
+        m_lossy = m_lossy || !problems.isEmpty();
     } catch (const spreadsheet::SaveFailure &failure) {
         m_failed = true;
         m_err << "The workbook could not be saved to \"" << m_output << "\": " << failure.what() << '\n';

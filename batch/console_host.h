@@ -88,6 +88,12 @@ public:
     {
     }
     void present(const std::shared_ptr<spreadsheet::Instance> &instance) override;
+    // Saves one table combined from the workbook's sheets instead of the workbook itself.
+    void combineBeforeSaving(const QString &sourceColumn)
+    {
+        m_combine = true;
+        m_sourceColumn = sourceColumn;
+    }
 
     // Whether the run got as far as showing its workbook.
     bool presented() const { return m_presented; }
@@ -104,6 +110,8 @@ private:
     bool m_saved = false;
     bool m_failed = false;
     bool m_lossy = false;
+    bool m_combine = false;
+    QString m_sourceColumn;
 };
 
 } // namespace batch

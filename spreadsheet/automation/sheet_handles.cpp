@@ -29,8 +29,9 @@ public:
     void Copy() override
     {
         check("Copy");
-        Clipboard::instance().set(
-            std::make_shared<const Block>(copyBlock(*m_ref.sheet, m_area, keepAlive(*m_ref.instance))));
+        Block block = copyBlock(*m_ref.sheet, m_area, keepAlive(*m_ref.instance));
+        block.origin = {m_ref.workbook->name(), m_ref.sheet->name(), m_ref.workbook->sheetCount()};
+        Clipboard::instance().set(std::make_shared<const Block>(std::move(block)));
     }
     void Select() override
     {

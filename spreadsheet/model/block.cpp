@@ -118,6 +118,8 @@ void pasteBlock(SheetModel &sheet, const Block &block, std::int32_t row, std::in
         sheet.setColumnWidth(c + column, width);
     const std::int32_t bottom = row + block.rowCount - 1;
     const std::int32_t right = column + block.columnCount - 1;
+    if (!block.origin.file.isEmpty())
+        sheet.setOrigin(block.origin);
     for (std::int32_t r = row; r <= std::min(bottom, sheet.hiddenRows().last()); ++r)
         sheet.setRowHidden(r, false);
     for (std::int32_t r : block.hiddenRows) {

@@ -1,5 +1,7 @@
 #include "spreadsheet/model/sheet_model.h"
 
+#include "spreadsheet/model/block.h"
+
 #include <algorithm>
 
 namespace spreadsheet {
@@ -135,6 +137,13 @@ std::optional<CellRect> SheetModel::usedArea() const
     for (const auto &m : m_merges)
         extendBounds(m);
     return m_bounds;
+}
+
+void SheetModel::setOrigin(const BlockOrigin &origin)
+{
+    m_originFile = origin.file;
+    m_originSheet = origin.sheet;
+    m_originSheets = origin.sheetsInFile;
 }
 
 } // namespace spreadsheet

@@ -17,6 +17,7 @@
 namespace spreadsheet {
 
 enum class SheetKind { Worksheet, Chart };
+struct BlockOrigin;
 
 class SheetModel
 {
@@ -60,6 +61,12 @@ public:
     void setRowHidden(std::int32_t row, bool hidden) { m_hiddenRows.set(row, hidden); }
     void setColumnHidden(std::int32_t column, bool hidden) { m_hiddenColumns.set(column, hidden); }
 
+    // Where the last block pasted into the sheet came from (file, sheet); empty when unknown.
+    const QString &originFile() const { return m_originFile; }
+    const QString &originSheet() const { return m_originSheet; }
+    int originSheets() const { return m_originSheets; }
+    void setOrigin(const BlockOrigin &origin);
+
     // The smallest rectangle holding every used cell and merged area; nothing for an empty sheet.
     std::optional<CellRect> usedArea() const;
 
@@ -79,6 +86,9 @@ private:
     std::vector<CellRect> m_merges;
     std::map<Position, QString> m_links;
     std::map<std::int32_t, double> m_columnWidths;
+    QString m_originFile;
+    QString m_originSheet;
+    int m_originSheets = 0;
     HiddenLines m_hiddenRows;
     HiddenLines m_hiddenColumns;
     Position m_selected{0, 0};
