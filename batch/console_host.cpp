@@ -104,7 +104,7 @@ void SavingPresenter::present(const std::shared_ptr<spreadsheet::Instance> &inst
         std::shared_ptr<spreadsheet::WorkbookModel> book = instance->workbooks().back();
         if (m_combine) {
             QStringList reported;
-            book = spreadsheet::combinedWorkbook(*book, m_sourceColumn, reported);
+            book = spreadsheet::combinedWorkbook(*book, book->name(), m_sourceColumn, reported);
             for (const QString &problem : reported)
                 m_err << "Combining: " << problem << '\n';
             m_lossy = !reported.isEmpty();

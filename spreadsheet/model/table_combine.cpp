@@ -148,15 +148,15 @@ QStringList combineTables(const std::vector<std::shared_ptr<const SheetModel>> &
     return combiner.problems();
 }
 
-std::shared_ptr<WorkbookModel> combinedWorkbook(const WorkbookModel &book, const QString &sourceColumn,
-                                                QStringList &problems)
+std::shared_ptr<WorkbookModel> combinedWorkbook(const WorkbookModel &book, const QString &name,
+                                                const QString &sourceColumn, QStringList &problems)
 {
     std::vector<std::shared_ptr<const SheetModel>> sheets;
     for (int i = 0; i < book.sheetCount(); ++i) {
         if (book.sheet(i)->kind() == SheetKind::Worksheet)
             sheets.push_back(book.sheet(i));
     }
-    auto combined = freedInBackground(std::make_unique<WorkbookModel>(book.name()));
+    auto combined = freedInBackground(std::make_unique<WorkbookModel>(name));
     const auto table = combined->insertSheet(0, QStringLiteral("Combined"));
     problems << combineTables(sheets, *table, sourceColumn);
     combined->activate(0);

@@ -26,9 +26,9 @@ QString sourceLabel(const SheetModel &sheet);
 QStringList combineTables(const std::vector<std::shared_ptr<const SheetModel>> &sheets, SheetModel &table,
                           const QString &sourceColumn = QString());
 
-// A new workbook named after `book` holding one sheet, "Combined", made of `book`'s visible and
-// hidden worksheets in order; what had to be reported is added to `problems`.
-std::shared_ptr<WorkbookModel> combinedWorkbook(const WorkbookModel &book, const QString &sourceColumn,
-                                                QStringList &problems);
+// A new workbook named `name` holding one sheet, "Combined", made of `book`'s worksheets (hidden
+// ones too) in order; what had to be reported is added to `problems`.
+std::shared_ptr<WorkbookModel> combinedWorkbook(const WorkbookModel &book, const QString &name,
+                                                const QString &sourceColumn, QStringList &problems);
 
 } // namespace spreadsheet

@@ -209,6 +209,8 @@ void WorkbookWindow::buildMenus()
     view->addSeparator();
     view->addAction(tr("Ne&xt Sheet"), QKeySequence(Qt::CTRL | Qt::Key_PageDown), this, [this] { showNeighbourSheet(1); });
     view->addAction(tr("Pre&vious Sheet"), QKeySequence(Qt::CTRL | Qt::Key_PageUp), this, [this] { showNeighbourSheet(-1); });
+    QMenu *data = menuBar()->addMenu(tr("&Data"));
+    data->addAction(tr("&Combine into One Table…"), this, [this] { combineIntoOneTable(); });
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->addAction(tr("&About Tabulon"), this, [this] { showAbout(); });
 }

@@ -53,6 +53,11 @@ public:
     // Edit: the selection to the clipboard; finding a text (the next match is selected).
     void copySelection();
     bool find(const FindRequest &request);
+    // Data > Combine into One Table: the sheets made one table (see table_combine.h) in a new
+    // workbook window, which is returned (null when the user cancelled).
+    WorkbookWindow *combineIntoOneTable();
+    // Asks the name of the column that names each row's source; empty for none, nothing to cancel.
+    std::function<std::optional<QString>()> askSourceColumn;
     // Ctrl+Page Down / Up: the next or previous sheet tab.
     void showNeighbourSheet(int step);
     // What the content bar and the status bar show now.

@@ -273,4 +273,33 @@ TEST_F(WorkbookWindowTest, HiddenRowsAndColumnsStayHiddenOnTheirSheetOnly)
     EXPECT_FALSE(grid->isColumnHidden(1));
 }
 
+TEST_F(WorkbookWindowTest, CombiningTheSheetsOpensOneTableInAWindowOfItsOwn)
+{
+    host.oneSheet = false;
+    write("January.htm", "<table><tr><th>Region</th><th>Sales</th></tr><tr><td>North</td><td>10</td></tr></table>");
+    write("February.htm", "<table><tr><th>sales</th><th>Region</th><th>Returns</th></tr>"
+                          "<tr><td>20</td><td>South</td><td>1</td></tr></table>");
+    WorkbookWindow *window = runImport();
+    ASSERT_TRUE(window);
+    window->askSourceColumn = [] { return std::optional<QString>(); };
+    EXPECT_EQ(window->combineIntoOneTable(), nullptr); // cancelled
+    window->askSourceColumn = [] { return std::optional<QString>("From"); };
+    WorkbookWindow *combined = window->combineIntoOneTable();
+    ASSERT_TRUE(combined);
+    combined->askSaveChanges = [] { return QMessageBox::Discard; };
+    EXPECT_NE(combined, window);
+    EXPECT_TRUE(combined->isVisible());
+    ASSERT_EQ(combined->workbook()->sheetCount(), 1);
+    const QAbstractItemModel *model = combined->grid()->model();
+    const QStringList expected[] = {{"From", "Region", "Sales", "Returns"},
+                                    {"January.htm", "North", "10", ""},
+                                    {"February.htm", "South", "20", "1"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(model->data(model->index(r, c)).toString(), expected[r][c]) << r << " " << c;
+    // The import's own window and workbook are untouched.
+    EXPECT_EQ(window->workbook()->sheetCount(), 2);
+    combined->close();
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "spreadsheet/ui/workbook_window.h"
 
 #include "spreadsheet/model/references.h"
+#include "spreadsheet/model/table_combine.h"
 #include "spreadsheet/ui/clipboard_copy.h"
 #include "spreadsheet/ui/find_bar.h"
 #include "spreadsheet/ui/number_display.h"
@@ -11,6 +12,7 @@
 #include "spreadsheet/ui/sheet_view.h"
 
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -73,6 +75,14 @@ void WorkbookWindow::buildBars()
     connect(m_copier, &ClipboardCopy::copied, this, [this](std::int64_t cells) {
         statusBar()->showMessage(tr("Copied %1 cells").arg(cells), 4000);
     });
+    askSourceColumn = [this]() -> std::optional<QString> {
+        bool ok = false;
+        const QString name = QInputDialog::getText(this, tr("Combine into One Table"),
+                                                   tr("A first column naming the file each row came from, headed:\n"
+                                                      "(leave it empty for none)"),
+                                                   QLineEdit::Normal, tr("Source"), &ok);
+        return ok ? std::optional<QString>(name.trimmed()) : std::nullopt;
+    };
     connect(m_findBar, &FindBar::findRequested, this, [this](const FindRequest &request) { find(request); });
     const auto corner = [this](bool last) -> std::pair<std::int32_t, std::int32_t> {
         const auto used = m_model ? m_model->sheet().usedArea() : std::nullopt;
@@ -180,6 +190,29 @@ bool WorkbookWindow::find(const FindRequest &request)
     m_grid->setCurrentIndex(target);
     m_grid->scrollTo(target, QAbstractItemView::PositionAtCenter);
     return true;
+}
+
+WorkbookWindow *WorkbookWindow::combineIntoOneTable()
+{
+    const auto book = workbook();
+    if (!book)
+        return nullptr;
+    const std::optional<QString> sourceColumn = askSourceColumn();
+    if (!sourceColumn)
+        return nullptr;
+    QStringList problems;
+    auto combined = combinedWorkbook(*book, book->name() + tr(" Combined"), *sourceColumn, problems);
+    // A workbook of its own, in an instance of its own, as if it had been made by a run.
+    auto instance = std::make_shared<Instance>(std::weak_ptr<Presenter>());
+    instance->workbooks().push_back(std::move(combined));
+    auto *window = new WorkbookWindow(instance);
+    window->move(pos() + QPoint(32, 32));
+    window->show();
+    window->raise();
+    window->activateWindow();
+    if (!problems.isEmpty())
+        window->tell(tr("Combine into One Table"), tr("Not every sheet fitted the table:\n\n%1").arg(problems.join(u'\n')));
+    return window;
 }
 
 void WorkbookWindow::showNeighbourSheet(int step)
