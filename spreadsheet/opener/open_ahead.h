@@ -45,14 +45,22 @@ struct OpenLimits
 };
 
 // How files are opened: how many ahead, by how many worker processes, under which limits.
+#ifdef TABULON_SANITIZED
+// Builds with sanitizers run several times slower than release builds: their files are given the
+// time that takes.
+constexpr std::int64_t kBuildSlowdown = 4;
+#else
+constexpr std::int64_t kBuildSlowdown = 1;
+#endif
+
 struct OpenerSettings
 {
     int depth = 4;    // files opened ahead, the one the run opens now included
     int workers = 0;  // worker processes; 0: one per core
     QString program;  // the worker program; empty: tabulon-open-worker beside this program
     // A file may take this long to open, and this much longer per megabyte...
-    std::int64_t baseTimeMs = 10000;
-    std::int64_t timeMsPerMegabyte = 1000;
+    std::int64_t baseTimeMs = 10000 * kBuildSlowdown;
+    std::int64_t timeMsPerMegabyte = 1000 * kBuildSlowdown;
     // ...and this much memory, and this much more per byte of the file, within its worker's share
     // of what the program may use.
     std::uint64_t baseMemory = std::uint64_t(256) << 20;
