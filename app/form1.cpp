@@ -216,17 +216,19 @@ void Form1::wireList()
             setMousePointer(platform::PointerDefault);
         m_drag.pointerMoved(hit, global.y());
     });
-    connect(ListView1, &filelist::ListView::filesDropped, this, [this](const QStringList &paths) {
-        try {
-            folders::ListView1_OLEDragDrop(paths, *ListView1,
-                                           {m_services.fileSystem, m_windowLoop, m_services.reporter});
-        } catch (const platform::Abandoned &) {
-        }
-    });
+    connect(ListView1, &filelist::ListView::filesDropped, this, &Form1::addPaths);
     connect(ListView1, &filelist::ListView::deleteKeyPressed, this,
             [this] { filelist::removeSelectedEntry(*ListView1, isBusy()); });
     connect(ListView1, &filelist::ListView::doubleClicked, this,
             [this] { filelist::removeSelectedEntry(*ListView1, isBusy()); });
+}
+
+void Form1::addPaths(const QStringList &paths)
+{
+    try {
+        folders::ListView1_OLEDragDrop(paths, *ListView1, {m_services.fileSystem, m_windowLoop, m_services.reporter});
+    } catch (const platform::Abandoned &) {
+    }
 }
 
 bool Form1::Form_Load()

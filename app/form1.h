@@ -28,6 +28,9 @@ public:
 
     // The start-up sequence. False when the program must end before the window is shown.
     bool Form_Load();
+    // Files and folders given to the program (its command line, a later start) join the list as
+    // a drop on it does.
+    void addPaths(const QStringList &paths);
 
     // The window's pointer: 0 default, 11 hourglass (busy), 99 the custom picture.
     int MousePointer() const { return m_pointer; }

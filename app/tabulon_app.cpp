@@ -1,5 +1,7 @@
 #include "app/tabulon_app.h"
 
+#include "app/single_instance.h"
+
 #include "app/form1.h"
 #include "platform/desktop.h"
 #include "platform/file_system.h"
@@ -14,6 +16,16 @@ namespace app {
 
 int runTabulon(QApplication &application)
 {
+    // `tabulon FILE|FOLDER...`: the paths join the list; when a window is open already, they go
+    // to it and this start ends.
+    QStringList startPaths;
+    for (const QString &argument : application.arguments().mid(1))
+        startPaths << QFileInfo(argument).absoluteFilePath();
+    SingleInstance single;
+    if (single.handOver(startPaths))
+        return 0;
+    single.listen();
+
     platform::QtDialogs dialogs;
     platform::DialogErrorReporter reporter(dialogs);
     const auto settings = platform::makeIniSettingsStore();
@@ -40,6 +52,14 @@ int runTabulon(QApplication &application)
     if (const QScreen *screen = form.screen())
         form.move(screen->availableGeometry().center() - form.rect().center());
     form.show();
+    // What a later start is given comes here, and the window comes forward.
+    QObject::connect(&single, &SingleInstance::pathsReceived, &form, [&form](const QStringList &paths) {
+        form.raise();
+        form.activateWindow();
+        form.addPaths(paths);
+    });
+    if (!startPaths.isEmpty())
+        form.addPaths(startPaths);
     return application.exec();
 }
 
