@@ -24,7 +24,8 @@ struct Services
     platform::AutomationServer &server;
     platform::EventLoop &loop;
     platform::FileSystem &fileSystem;
-    // The folder of the program: HAND-M.CUR, drag.ico, x/o.cjs and Samples are looked for there.
+    // The program's data folder (platform::dataFolder): HAND-M.CUR, drag.ico, x/o.cjs and Samples
+    // are looked for there.
     QString programFolder;
     // Opens a folder in the desktop's file manager.
     std::function<void(const QString &folder)> openFolder;

@@ -38,7 +38,7 @@ int runTabulon(QApplication &application)
     server.setOpenAhead(openAhead);
     platform::QtEventLoop loop;
     const Services services{dialogs, reporter, *settings, server, loop, platform::realFileSystem(),
-                            platform::programFolder(),
+                            platform::dataFolder(),
                             [](const QString &folder) { platform::openInDesktop(QUrl::fromLocalFile(folder)); },
                             [openAhead](const QStringList &next) { openAhead->expect(next); },
                             [presenter] { presenter->bringForward(); }};

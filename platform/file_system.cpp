@@ -4,6 +4,7 @@
 #include "platform/posix_files.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -17,6 +18,13 @@
 namespace platform {
 
 QString programFolder() { return QCoreApplication::applicationDirPath(); }
+
+QString dataFolder()
+{
+    const QString program = programFolder();
+    const QString installed = QDir::cleanPath(program + QStringLiteral("/../share/tabulon"));
+    return realFileSystem().isFolder(installed) ? installed : program;
+}
 
 bool PathExists(const QString &path)
 {

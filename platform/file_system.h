@@ -161,6 +161,9 @@ QByteArray readWholeFile(const QString &path, FileSystem &fileSystem = realFileS
 
 // The folder of the running program, without a trailing separator.
 QString programFolder();
+// The folder of the program's data (samples, pointers, skin): ../share/tabulon beside an
+// installed program, else the program's own folder (a build tree).
+QString dataFolder();
 
 // True when the modification date of `path` can be read. Never fails.
 bool PathExists(const QString &path);
