@@ -36,6 +36,22 @@ struct Item
 // Nearly every cell holds one item: it is kept inside the cell.
 using Items = QVarLengthArray<Item, 1>;
 
+// The cell's own look: its fill and alignment.
+struct CellBox
+{
+    std::int32_t fill = kNoColor;
+    HAlign align = HAlign::General;
+
+    CellFormat format() const
+    {
+        CellFormat f;
+        f.fillColor = fill;
+        f.align = align;
+        return f;
+    }
+};
+
+// Large tables hold millions of cells: a cell keeps only what it needs.
 struct GridCell
 {
     std::int32_t row = 0;
@@ -43,8 +59,15 @@ struct GridCell
     std::int32_t rowSpan = 1;
     std::int32_t columnSpan = 1;
     Items items;
-    CellFormat format; // the cell's own: fill and alignment
-    ValueRule rule;
+    CellBox box;
+    // The value rule its markup sets; null for the automatic rule of most cells.
+    std::unique_ptr<const ValueRule> rule;
+
+    const ValueRule &valueRule() const
+    {
+        static const ValueRule automatic;
+        return rule ? *rule : automatic;
+    }
 };
 
 struct Grid

@@ -155,7 +155,7 @@ void SheetLayout::place(const Grid &grid, std::int64_t top, std::int64_t left)
             // Text alone: the value in the top-left cell of an area merged as large as the cell.
             const TextItem empty;
             const TextItem &item = cell.items.empty() ? empty : *cell.items.front().text;
-            writeItem(item, cell.format, cell.rule, r0, c0);
+            writeItem(item, cell.box.format(), cell.valueRule(), r0, c0);
             if (r1 > r0 || c1 > c0)
                 m_sheet.addMerge({r0, c0, r1, c1});
             continue;
@@ -167,7 +167,7 @@ void SheetLayout::place(const Grid &grid, std::int64_t top, std::int64_t left)
                 place(*item.grid, y, c0);
                 y += item.grid->height;
             } else {
-                writeItem(*item.text, cell.format, ValueRule(), y, c0);
+                writeItem(*item.text, cell.box.format(), ValueRule(), y, c0);
                 ++y;
             }
         }

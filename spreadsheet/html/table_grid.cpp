@@ -48,16 +48,21 @@ int spanAttribute(const GumboNode *cell, const char *name, int defaultValue, int
     return int(std::min<long long>(value, maximum));
 }
 
-CellFormat cellFormatOf(const GumboNode *cell, const ElementStyle &style, const BoxFormat &rowInherited)
+CellBox cellBoxOf(const GumboNode *cell, const ElementStyle &style, const BoxFormat &rowInherited)
 {
     const BoxFormat box = inherit(style.box, rowInherited);
-    CellFormat format;
-    format.fillColor = box.fill.value_or(kNoColor);
     std::optional<HAlign> align = box.align;
     if (!align && cell->v.element.tag == GUMBO_TAG_TH)
         align = HAlign::Center;
-    format.align = align.value_or(HAlign::General);
-    return format;
+    return {box.fill.value_or(kNoColor), align.value_or(HAlign::General)};
+}
+
+// The rule a cell's markup sets, kept only when it is not the automatic one.
+std::unique_ptr<const ValueRule> keptRule(ValueRule rule)
+{
+    if (rule.kind == ValueRule::Kind::Automatic && rule.numberFormat.isEmpty() && rule.numberValue.isEmpty())
+        return nullptr;
+    return std::make_unique<const ValueRule>(std::move(rule));
 }
 
 class GridBuilder
@@ -211,8 +216,8 @@ private:
             placed.column = column;
             placed.columnSpan = style.ignoreColspan ? 1 : columnSpan;
             placed.rowSpan = style.ignoreRowspan ? 1 : rowSpan;
-            placed.format = cellFormatOf(cell, style, rowInherited);
-            placed.rule = valueRuleOf(style, m_tableIsText);
+            placed.box = cellBoxOf(cell, style, rowInherited);
+            placed.rule = keptRule(valueRuleOf(style, m_tableIsText));
             placed.items = m_context.readCell(cell, style.runStyle(rowLook), inherit(style.box, rowInherited));
             if (columnSpan == 1 && style.widthPixels) {
                 if (m_columnPixels.size() <= size_t(column))
@@ -223,7 +228,7 @@ private:
                 coveredUntil.resize(size_t(column + columnSpan), 0);
             std::fill(coveredUntil.begin() + column, coveredUntil.begin() + column + columnSpan, r + rowSpan);
             m_grid->columns = std::max(m_grid->columns, column + columnSpan);
-            const CellFormat format = placed.format;
+            const CellBox box = placed.box;
             const std::int32_t merged = placed.columnSpan;
             m_grid->cells.push_back(std::move(placed));
             // The columns an overflow span passes over keep the cell's format, empty.
@@ -231,7 +236,7 @@ private:
                 GridCell blank;
                 blank.row = m_grid->rows + r;
                 blank.column = column + extra;
-                blank.format = format;
+                blank.box = box;
                 m_grid->cells.push_back(std::move(blank));
             }
             column += columnSpan;
