@@ -34,18 +34,6 @@ std::vector<Declaration> parseDeclarationList(QStringView text)
     return declarations;
 }
 
-Declarations parseDeclarations(QStringView text)
-{
-    Declarations declarations;
-    for (const bool important : {false, true}) {
-        for (const Declaration &d : parseDeclarationList(text)) {
-            if (d.important == important)
-                declarations.insert(d.name, d.value);
-        }
-    }
-    return declarations;
-}
-
 qsizetype findOutsideQuotes(QStringView text, qsizetype from, QStringView stops)
 {
     QChar quote;

@@ -23,9 +23,6 @@ struct Declaration
 // "color: red; font-weight:bold !important" in the order written, with their importance.
 std::vector<Declaration> parseDeclarationList(QStringView text);
 
-// "color: red; font-weight:bold" -> {color: red, font-weight: bold}, the important ones winning.
-Declarations parseDeclarations(QStringView text);
-
 // Where the first of `stops` stands at or after `from`, outside quoted strings; -1 when none does.
 qsizetype findOutsideQuotes(QStringView text, qsizetype from, QStringView stops);
 

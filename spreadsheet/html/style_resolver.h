@@ -73,7 +73,6 @@ public:
     // document was saved by a spreadsheet or office suite.
     static StyleResolver forDocument(const GumboInternalNode *root, const QString &linkedSheets = QString());
 
-    bool isOfficePage() const { return m_officePage; }
     ElementStyle resolve(const GumboInternalNode *element) const;
 
     // What a cascade's declarations alone say about an element.

@@ -11,8 +11,6 @@ namespace {
 
 constexpr int kMaxSignificantDigits = 15;
 
-bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
-
 } // namespace
 
 std::optional<ParsedNumber> parseExactNumber(QStringView text)

@@ -11,6 +11,9 @@
 
 namespace spreadsheet {
 
+// A digit 0-9 as numbers are written in cells (other scripts' digits do not count).
+inline bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+
 struct ParsedNumber
 {
     double value = 0;

@@ -6,8 +6,6 @@ namespace {
 
 bool isPadding(QChar c) { return c == u' ' || c == QChar(0xA0); }
 
-bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
-
 QStringView trimmedPadding(QStringView text)
 {
     while (!text.isEmpty() && isPadding(text.front()))
