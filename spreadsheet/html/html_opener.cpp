@@ -66,13 +66,7 @@ void buildSheet(const QByteArray &utf8, SheetModel &sheet, const QString &linked
     const QByteArray limited = limitNesting(utf8);
     // The tree lives in the arena and goes with it; it is not freed node by node.
     ParseArena arena;
-    GumboOptions options = kGumboDefaultOptions;
-    // The parser would keep a copy of its open elements with every parse error; nothing reads them.
-    options.max_errors = 0;
-    options.allocator = &ParseArena::allocateFor;
-    options.deallocator = &ParseArena::release;
-    options.userdata = &arena;
-    const GumboOutput *output = gumbo_parse_with_options(&options, limited.constData(), size_t(limited.size()));
+    const GumboOutput *output = arena.parse(limited);
     if (!output)
         throw OpenFailure(OpenFailureKind::ParserFailed, QStringLiteral("the HTML parser failed"));
     buildSheetFromHtml(output->document, sheet, linkedSheets);
