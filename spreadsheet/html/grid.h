@@ -86,4 +86,14 @@ struct Grid
     std::int64_t width = 0;  // sheet columns
 };
 
+// Takes a table's cells as they are made, in drawing order, in place of the grid keeping them.
+class GridCellSink
+{
+public:
+    virtual ~GridCellSink() = default;
+    // Before the first cell: the caption and how many logical rows the table has.
+    virtual void begin(const std::optional<TextItem> &caption, std::int64_t rows) = 0;
+    virtual void add(GridCell &&cell) = 0;
+};
+
 } // namespace spreadsheet

@@ -37,9 +37,15 @@ public:
         };
         flowText(root, m_styles, RunStyle(), flow, [&](const GumboInternalNode *table, const ElementStyle &style, const RunStyle &) {
             flushFlow();
-            // A table outside tables starts from the plain look, as browsers draw it.
-            const std::unique_ptr<Grid> grid = buildGrid(table, style, context(RunStyle(), BoxFormat(), 0));
-            m_layout.addTable(*grid);
+            // A table outside tables starts from the plain look, as browsers draw it. One with
+            // text alone in its cells (nearly all of them) goes onto the sheet as it is read.
+            const TableContext plain = context(RunStyle(), BoxFormat(), 0);
+            if (holdsNoTable(table)) {
+                FlatTablePlacer placer(m_layout);
+                m_layout.endFlatTable(*buildGrid(table, style, plain, &placer));
+            } else {
+                m_layout.addTable(*buildGrid(table, style, plain));
+            }
             return true;
         }, Collapsed::LeaveOut);
         flushFlow();

@@ -108,6 +108,34 @@ void SheetLayout::addTable(Grid &grid)
 {
     measure(grid);
     place(grid, m_nextRow, 0);
+    finishTable(grid);
+}
+
+void SheetLayout::beginFlatTable(const std::optional<TextItem> &caption, std::int64_t rows)
+{
+    if (m_nextRow + (caption ? 1 : 0) + rows > kMaxRows)
+        refuseTooLarge("rows");
+    m_flatTop = m_nextRow;
+    if (caption) {
+        writeItem(*caption, CellFormat(), ValueRule(), m_flatTop, 0);
+        ++m_flatTop;
+    }
+}
+
+void SheetLayout::addFlatCell(const GridCell &cell)
+{
+    const std::int32_t r0 = m_flatTop + cell.row;
+    placeText(cell, r0, cell.column, r0 + cell.rowSpan - 1, cell.column + cell.columnSpan - 1);
+}
+
+void SheetLayout::endFlatTable(Grid &grid)
+{
+    measure(grid);
+    finishTable(grid);
+}
+
+void SheetLayout::finishTable(const Grid &grid)
+{
     std::int64_t column = 0;
     for (std::int32_t c = 0; c < grid.columns; ++c) {
         if (grid.columnPixels[size_t(c)] > 0 && column < kMaxColumns) {
@@ -152,12 +180,7 @@ void SheetLayout::place(const Grid &grid, std::int64_t top, std::int64_t left)
         const auto c1 = std::int32_t(left + columnStart[size_t(cell.column + cell.columnSpan)] - 1);
         const bool hasGrid = std::any_of(cell.items.begin(), cell.items.end(), [](const Item &i) { return bool(i.grid); });
         if (!hasGrid) {
-            // Text alone: the value in the top-left cell of an area merged as large as the cell.
-            const TextItem empty;
-            const TextItem &item = cell.items.empty() ? empty : *cell.items.front().text;
-            writeItem(item, cell.box.format(), cell.valueRule(), r0, c0);
-            if (r1 > r0 || c1 > c0)
-                m_sheet.addMerge({r0, c0, r1, c1});
+            placeText(cell, r0, c0, r1, c1);
             continue;
         }
         // A table inside: texts and tables stacked in the cell's area, each in its own cells.
@@ -172,6 +195,16 @@ void SheetLayout::place(const Grid &grid, std::int64_t top, std::int64_t left)
             }
         }
     }
+}
+
+void SheetLayout::placeText(const GridCell &cell, std::int32_t r0, std::int32_t c0, std::int32_t r1, std::int32_t c1)
+{
+    // The value in the top-left cell of an area merged as large as the cell.
+    const TextItem empty;
+    const TextItem &item = cell.items.empty() ? empty : *cell.items.front().text;
+    writeItem(item, cell.box.format(), cell.valueRule(), r0, c0);
+    if (r1 > r0 || c1 > c0)
+        m_sheet.addMerge({r0, c0, r1, c1});
 }
 
 void SheetLayout::writeItem(const TextItem &item, const CellFormat &format, const ValueRule &rule, std::int64_t row,

@@ -27,13 +27,41 @@ public:
     // the sheet's columns.
     void addTable(Grid &grid);
 
+    // A table whose cells hold text alone, placed as its cells are made: each logical row and
+    // column is one row and column of the sheet, so no grid need keep the cells. `begin` comes
+    // first, then the cells; `end` takes the table's grid, without cells, for its column widths
+    // and hidden lines. The cells and sheet are the same as addTable() makes of the whole grid.
+    void beginFlatTable(const std::optional<TextItem> &caption, std::int64_t rows);
+    void addFlatCell(const GridCell &cell);
+    void endFlatTable(Grid &grid);
+
 private:
     void place(const Grid &grid, std::int64_t top, std::int64_t left);
+    // A cell holding text alone, its area from (r0, c0) to (r1, c1) merged.
+    void placeText(const GridCell &cell, std::int32_t r0, std::int32_t c0, std::int32_t r1, std::int32_t c1);
+    // Column widths and hidden lines of a table placed at the next row, which then moves below it.
+    void finishTable(const Grid &grid);
     void writeItem(const TextItem &item, const CellFormat &format, const ValueRule &rule, std::int64_t row,
                    std::int64_t column);
 
     SheetModel &m_sheet;
     std::int32_t m_nextRow = 0;
+    std::int32_t m_flatTop = 0; // the first row of the cells of the flat table being placed
+};
+
+// Hands the cells of a table holding text alone to a layout as they are made.
+class FlatTablePlacer final : public GridCellSink
+{
+public:
+    explicit FlatTablePlacer(SheetLayout &layout) : m_layout(layout) {}
+    void begin(const std::optional<TextItem> &caption, std::int64_t rows) override
+    {
+        m_layout.beginFlatTable(caption, rows);
+    }
+    void add(GridCell &&cell) override { m_layout.addFlatCell(cell); }
+
+private:
+    SheetLayout &m_layout;
 };
 
 } // namespace spreadsheet

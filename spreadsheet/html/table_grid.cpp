@@ -68,8 +68,8 @@ std::unique_ptr<const ValueRule> keptRule(ValueRule rule)
 class GridBuilder
 {
 public:
-    GridBuilder(const GumboNode *table, const ElementStyle &tableStyle, const TableContext &context)
-        : m_context(context), m_tableIsText(tableStyle.xStr), m_look(tableStyle.runStyle(context.look)),
+    GridBuilder(const GumboNode *table, const ElementStyle &tableStyle, const TableContext &context, GridCellSink *sink)
+        : m_context(context), m_sink(sink), m_tableIsText(tableStyle.xStr), m_look(tableStyle.runStyle(context.look)),
           m_inherited(inherit(tableStyle.box, context.inherited))
     {
         readChildren(table);
@@ -77,6 +77,12 @@ public:
 
     std::unique_ptr<Grid> take()
     {
+        if (m_sink) {
+            std::int64_t rows = 0;
+            for (const Section &section : m_sections)
+                rows += rowCount(section);
+            m_sink->begin(m_grid->caption, rows);
+        }
         for (const Section &section : m_sections)
             addSection(section);
         m_columnPixels.resize(size_t(m_grid->columns), 0);
@@ -163,14 +169,19 @@ private:
         }
     }
 
-    void addSection(const Section &section)
+    // A row repeated by mso-xlrowspan counts as that many rows; past a sheet's rows the layout
+    // refuses the table, so counting stops there.
+    static std::int32_t rowCount(const Section &section)
     {
-        // A row repeated by mso-xlrowspan counts as that many rows; past a sheet's rows the
-        // layout refuses the table, so counting stops there.
         std::int64_t total = 0;
         for (const Styled &row : section.rows)
             total = std::min<std::int64_t>(total + row.style.rowRepeat, std::int64_t(kMaxRows) + 1);
-        const auto sectionRows = std::int32_t(total);
+        return std::int32_t(total);
+    }
+
+    void addSection(const Section &section)
+    {
+        const std::int32_t sectionRows = rowCount(section);
         m_grid->hiddenRows.resize(size_t(m_grid->rows) + size_t(sectionRows), false);
         std::vector<std::int32_t> coveredUntil; // per column: the first section row not covered from above
         std::int32_t r = 0;
@@ -230,20 +241,29 @@ private:
             m_grid->columns = std::max(m_grid->columns, column + columnSpan);
             const CellBox box = placed.box;
             const std::int32_t merged = placed.columnSpan;
-            m_grid->cells.push_back(std::move(placed));
+            keep(std::move(placed));
             // The columns an overflow span passes over keep the cell's format, empty.
             for (std::int32_t extra = merged; extra < columnSpan; ++extra) {
                 GridCell blank;
                 blank.row = m_grid->rows + r;
                 blank.column = column + extra;
                 blank.box = box;
-                m_grid->cells.push_back(std::move(blank));
+                keep(std::move(blank));
             }
             column += columnSpan;
         }
     }
 
+    void keep(GridCell &&cell)
+    {
+        if (m_sink)
+            m_sink->add(std::move(cell));
+        else
+            m_grid->cells.push_back(std::move(cell));
+    }
+
     const TableContext &m_context;
+    GridCellSink *const m_sink;
     const bool m_tableIsText;
     const RunStyle m_look;
     const BoxFormat m_inherited;
@@ -260,9 +280,23 @@ BoxFormat inherit(const BoxFormat &own, const BoxFormat &outer)
     return {own.fill ? own.fill : outer.fill, own.align ? own.align : outer.align};
 }
 
-std::unique_ptr<Grid> buildGrid(const GumboNode *table, const ElementStyle &tableStyle, const TableContext &context)
+std::unique_ptr<Grid> buildGrid(const GumboNode *table, const ElementStyle &tableStyle, const TableContext &context,
+                                GridCellSink *sink)
 {
-    return GridBuilder(table, tableStyle, context).take();
+    return GridBuilder(table, tableStyle, context, sink).take();
+}
+
+bool holdsNoTable(const GumboNode *table)
+{
+    bool found = false;
+    walk(
+        table,
+        [&](const GumboNode *element) {
+            found = found || element->v.element.tag == GUMBO_TAG_TABLE;
+            return !found;
+        },
+        [](const GumboNode *) {}, [](const GumboNode *) {});
+    return !found;
 }
 
 } // namespace spreadsheet

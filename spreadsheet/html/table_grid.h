@@ -32,7 +32,12 @@ struct TableContext
     const CellReader &readCell;
 };
 
+// The grid of `table`. With a `sink`, the cells go to it as they are made and the grid comes back
+// without them (its rows, columns, widths and hidden lines set as ever).
 std::unique_ptr<Grid> buildGrid(const GumboInternalNode *table, const ElementStyle &tableStyle,
-                                const TableContext &context);
+                                const TableContext &context, GridCellSink *sink = nullptr);
+
+// Whether no table stands anywhere inside `table`: its cells then hold text alone.
+bool holdsNoTable(const GumboInternalNode *table);
 
 } // namespace spreadsheet
