@@ -1,54 +1,63 @@
 #include "spreadsheet/html/nesting_limit.h"
 
+#include <gumbo.h>
+
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace spreadsheet {
 
 namespace {
 
-// Elements that never hold others, or whose end tags are implied by what follows: they do not
-// deepen the nesting the way an element waiting for its end tag does.
-bool isShallow(const std::string &name)
-{
-    static const std::unordered_set<std::string> names = {
-        "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source", "track",
-        "wbr", "p", "li", "dt", "dd", "td", "th", "tr", "thead", "tbody", "tfoot", "option", "optgroup",
-        "colgroup", "caption", "rb", "rt", "rp", "html", "head", "body", "frame", "keygen", "basefont", "bgsound",
-    };
-    return names.count(name) != 0;
-}
+// What the guard needs to know of an element, by its name.
+enum Kind : std::uint8_t {
+    // Never holds others, or its end tag is implied by what follows: it does not deepen the
+    // nesting the way an element waiting for its end tag does.
+    Shallow = 1,
+    // Its content is text up to its end tag.
+    RawText = 2,
+    // A formatting element: its end tag closes it alone, and the blocks opened inside it stay open
+    // (the parser moves them out).
+    Formatting = 4,
+    // Stops an end tag of another name on its way down the open elements: the parser then
+    // ignores the end tag.
+    Special = 8,
+};
 
-// Elements whose content is text up to their end tag.
-bool holdsRawText(const std::string &name)
+// Names are looked up once per tag, through the parser's own table of tag names.
+std::uint8_t kindOf(const std::string &name)
 {
-    static const std::unordered_set<std::string> names = {"script",   "style",   "textarea", "title",    "xmp",
-                                                          "iframe",   "noembed", "noframes", "plaintext"};
-    return names.count(name) != 0;
-}
-
-// Formatting elements: their end tag closes them alone, and the blocks opened inside them stay
-// open (the parser moves them out).
-bool isFormatting(const std::string &name)
-{
-    static const std::unordered_set<std::string> names = {"a",     "b",      "big", "code", "em", "font", "i",
-                                                          "nobr",  "s",      "small", "strike", "strong", "tt", "u"};
-    return names.count(name) != 0;
-}
-
-// Elements that stop an end tag of another name on its way down the open elements: the parser
-// then ignores the end tag.
-bool isSpecial(const std::string &name)
-{
-    static const std::unordered_set<std::string> names = {
-        "address", "applet", "article", "aside", "blockquote", "button", "center", "details", "dialog", "dir",
-        "div", "dl", "fieldset", "figcaption", "figure", "footer", "form", "frameset", "h1", "h2", "h3", "h4",
-        "h5", "h6", "header", "hgroup", "listing", "main", "marquee", "menu", "nav", "object", "ol", "pre",
-        "section", "select", "summary", "table", "template", "ul", "svg", "math"};
-    return names.count(name) != 0;
+    static const auto kinds = [] {
+        std::array<std::uint8_t, GUMBO_TAG_LAST + 1> table{};
+        const auto mark = [&](std::initializer_list<const char *> names, Kind kind) {
+            for (const char *n : names)
+                table[gumbo_tagn_enum(n, std::strlen(n))] |= kind;
+        };
+        mark({"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source", "track",
+              "wbr", "p", "li", "dt", "dd", "td", "th", "tr", "thead", "tbody", "tfoot", "option", "optgroup",
+              "colgroup", "caption", "rb", "rt", "rp", "html", "head", "body", "frame", "keygen", "basefont",
+              "bgsound"},
+             Shallow);
+        mark({"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes", "plaintext"}, RawText);
+        mark({"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"},
+             Formatting);
+        mark({"address", "applet", "article", "aside", "blockquote", "button", "center", "details", "dir", "div",
+              "dl", "fieldset", "figcaption", "figure", "footer", "form", "frameset", "h1", "h2", "h3", "h4", "h5",
+              "h6", "header", "hgroup", "listing", "main", "marquee", "menu", "nav", "object", "ol", "pre",
+              "section", "select", "summary", "table", "template", "ul", "svg", "math"},
+             Special);
+        table[GUMBO_TAG_UNKNOWN] = 0;
+        return table;
+    }();
+    const GumboTag tag = gumbo_tagn_enum(name.data(), name.size());
+    if (tag == GUMBO_TAG_UNKNOWN)
+        return name == "dialog" ? Special : 0; // a block the parser's table does not name
+    return kinds[tag];
 }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
@@ -58,6 +67,7 @@ bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || 
 struct Open
 {
     std::string name;
+    std::uint8_t kind;
     bool kept;
 };
 
@@ -153,17 +163,18 @@ private:
         m_name.clear();
         while (i < m_size && isNameChar(m_data[i]))
             m_name.push_back(char(std::tolower(static_cast<unsigned char>(m_data[i++]))));
+        m_kind = kindOf(m_name);
         const TagEnd scanned = scanTag(m_data, m_size, i, m_maxAttributes);
         if (isEnd) {
             endTag(start, scanned.end);
             return scanned.end;
         }
-        const bool nests = !holdsRawText(m_name) && !isShallow(m_name) && !scanned.selfClosing;
+        const bool nests = !(m_kind & (RawText | Shallow)) && !scanned.selfClosing;
         if (nests && !startTag(start, scanned.end))
             return scanned.end; // dropped whole
         if (scanned.attributesCut >= 0)
             drop(scanned.attributesCut, scanned.closeAt);
-        if (holdsRawText(m_name))
+        if (m_kind & RawText)
             return rawTextEnd(m_utf8, scanned.end, QByteArrayView(m_name.data(), qsizetype(m_name.size()))); // its end tag is read next
         return scanned.end;
     }
@@ -172,7 +183,7 @@ private:
     bool startTag(qsizetype start, qsizetype end)
     {
         const bool keep = m_keptDepth < m_maxDepth;
-        m_open.push_back({m_name, keep});
+        m_open.push_back({m_name, m_kind, keep});
         if (keep)
             ++m_keptDepth;
         else
@@ -185,14 +196,14 @@ private:
     // element opened after it, unless a block stands between, which makes the parser ignore it.
     void endTag(qsizetype start, qsizetype end)
     {
-        if (isShallow(m_name) || holdsRawText(m_name))
+        if (m_kind & (Shallow | RawText))
             return;
-        const bool formatting = isFormatting(m_name);
+        const bool formatting = m_kind & Formatting;
         const size_t lowest = m_open.size() > 64 ? m_open.size() - 64 : 0;
         for (size_t k = m_open.size(); k > lowest; --k) {
             const Open &candidate = m_open[k - 1];
             if (candidate.name != m_name) {
-                if (!formatting && !isSpecial(m_name) && isSpecial(candidate.name))
+                if (!formatting && !(m_kind & Special) && (candidate.kind & Special))
                     return;
                 continue;
             }
@@ -233,6 +244,7 @@ private:
     std::vector<Open> m_open;
     int m_keptDepth = 0;
     std::string m_name;
+    std::uint8_t m_kind = 0; // of the element m_name names
 };
 
 } // namespace

@@ -67,15 +67,30 @@ Disposer &disposer()
 
 } // namespace
 
+bool freedInBackgroundAt(std::int64_t rows)
+{
+    // Freeing a few thousand short rows takes well under a millisecond.
+    constexpr std::int64_t kFreedInPlaceRows = 4096;
+    return rows > kFreedInPlaceRows;
+}
+
 std::shared_ptr<WorkbookModel> freedInBackground(std::unique_ptr<WorkbookModel> workbook)
 {
     Disposer &d = disposer(); // made before the first workbook, so it outlives them all
-    return std::shared_ptr<WorkbookModel>(workbook.release(), [&d](WorkbookModel *w) { d.dispose([w] { delete w; }); });
+    return std::shared_ptr<WorkbookModel>(workbook.release(), [&d](WorkbookModel *w) {
+        std::int64_t rows = 0;
+        for (int s = 0; s < w->sheetCount(); ++s)
+            rows += w->sheet(s)->storedRowCount();
+        if (freedInBackgroundAt(rows))
+            d.dispose([w] { delete w; });
+        else
+            delete w;
+    });
 }
 
-void releaseInBackground(std::shared_ptr<const void> object)
+void releaseInBackground(std::shared_ptr<const void> object, std::int64_t rows)
 {
-    if (object)
+    if (object && freedInBackgroundAt(rows))
         disposer().dispose([object = std::move(object)] {});
 }
 
