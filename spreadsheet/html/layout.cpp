@@ -116,6 +116,7 @@ void SheetLayout::beginFlatTable(const std::optional<TextItem> &caption, std::in
     if (m_nextRow + (caption ? 1 : 0) + rows > kMaxRows)
         refuseTooLarge("rows");
     m_flatTop = m_nextRow;
+    m_flatColumns = 0;
     if (caption) {
         writeItem(*caption, CellFormat(), ValueRule(), m_flatTop, 0);
         ++m_flatTop;
@@ -125,6 +126,13 @@ void SheetLayout::beginFlatTable(const std::optional<TextItem> &caption, std::in
 void SheetLayout::addFlatCell(const GridCell &cell)
 {
     const std::int32_t r0 = m_flatTop + cell.row;
+    // Rows of a table are about as wide as the rows before them. A cell with text is always
+    // written, so a row is only made for cells that fill it.
+    if (r0 != m_reservedRow && cell.items.size() == 1) {
+        m_sheet.reserveRow(r0, m_flatColumns);
+        m_reservedRow = r0;
+    }
+    m_flatColumns = std::max(m_flatColumns, cell.column + cell.columnSpan);
     placeText(cell, r0, cell.column, r0 + cell.rowSpan - 1, cell.column + cell.columnSpan - 1);
 }
 

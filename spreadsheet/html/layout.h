@@ -47,6 +47,8 @@ private:
     SheetModel &m_sheet;
     std::int32_t m_nextRow = 0;
     std::int32_t m_flatTop = 0; // the first row of the cells of the flat table being placed
+    std::int32_t m_flatColumns = 0; // the columns its rows have taken so far
+    std::int32_t m_reservedRow = -1; // the last row given its room at once
 };
 
 // Hands the cells of a table holding text alone to a layout as they are made.

@@ -41,6 +41,13 @@ void SheetModel::setCell(std::int32_t row, std::int32_t column, Cell cell)
     extendBounds({row, column, row, column});
 }
 
+void SheetModel::reserveRow(std::int32_t row, std::int32_t columns)
+{
+    if (size_t(row) >= m_rows.size())
+        m_rows.resize(size_t(row) + 1);
+    m_rows[size_t(row)].reserve(size_t(std::clamp(columns, 0, kMaxColumns)));
+}
+
 void SheetModel::restore(std::vector<std::vector<Cell>> rows, std::vector<CellRect> merges)
 {
     m_rows = std::move(rows);

@@ -33,6 +33,9 @@ public:
     // Cells. Reading outside what was written gives an empty cell.
     const Cell &cell(std::int32_t row, std::int32_t column) const;
     void setCell(std::int32_t row, std::int32_t column, Cell cell);
+    // Makes room at once for `columns` cells in `row`, which is about to be written left to right
+    // (a row grown cell by cell is copied each time it doubles).
+    void reserveRow(std::int32_t row, std::int32_t columns);
     std::int32_t storedRowCount() const { return std::int32_t(m_rows.size()); }
     const std::vector<Cell> &storedRow(std::int32_t row) const { return m_rows[size_t(row)]; }
     // Puts back everything a sheet held at once: rows as storedRow() gave them and merged areas as

@@ -3,6 +3,7 @@
 #include "spreadsheet/xlsx/xml_text.h"
 #include "spreadsheet/xlsx/zip_writer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -26,9 +27,11 @@ const std::uint64_t kSeed = [] {
 // The most one UTF-16 unit can take in the part ("_xHHHH_"), and what each entry adds.
 constexpr std::uint64_t kBytesPerUnit = 7;
 constexpr std::uint64_t kBytesPerEntry = 48;
-} // namespace
 
-std::size_t XlsxSharedStrings::TextHash::operator()(const QString &text) const noexcept
+// A hash over the UTF-16 units, eight bytes at a step, seeded per process so that a page cannot
+// choose texts that fall on one slot; Qt's own string hash took most of the time of saving a
+// sheet of short texts.
+std::uint64_t hashOf(const QString &text)
 {
     const auto *bytes = reinterpret_cast<const unsigned char *>(text.constData());
     std::size_t length = std::size_t(text.size()) * sizeof(char16_t);
@@ -40,15 +43,44 @@ std::size_t XlsxSharedStrings::TextHash::operator()(const QString &text) const n
     }
     std::uint64_t tail = 0;
     std::memcpy(&tail, bytes, length);
-    return std::size_t(mix(h ^ tail));
+    return mix(h ^ tail);
+}
+
+constexpr std::size_t kFirstSlots = 1024;
+
+} // namespace
+
+void XlsxSharedStrings::grow()
+{
+    std::vector<Slot> table(std::max(kFirstSlots, m_slots.size() * 2));
+    const std::size_t mask = table.size() - 1;
+    for (const Slot &slot : m_slots) {
+        if (slot.entry == 0)
+            continue;
+        std::size_t at = std::size_t(hashOf(m_texts[slot.entry - 1])) & mask;
+        while (table[at].entry != 0)
+            at = (at + 1) & mask;
+        table[at] = slot;
+    }
+    m_slots = std::move(table);
 }
 
 std::uint32_t XlsxSharedStrings::indexOf(const QString &text)
 {
     ++m_uses;
+    if ((m_texts.size() + 1) * 2 > m_slots.size())
+        grow();
+    const std::uint64_t hash = hashOf(text);
+    const auto tag = std::uint32_t(hash >> 32);
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t at = std::size_t(hash) & mask;
+    for (; m_slots[at].entry != 0; at = (at + 1) & mask) {
+        const Slot &slot = m_slots[at];
+        if (slot.tag == tag && m_texts[slot.entry - 1] == text)
+            return slot.entry - 1;
+    }
     const auto index = std::uint32_t(m_texts.size());
-    if (const auto [it, added] = m_index.try_emplace(text, index); !added)
-        return it->second;
+    m_slots[at] = {index + 1, tag};
     m_texts.push_back(text);
     m_multiLine.push_back(text.contains(u'\n'));
     m_sizeBound += kBytesPerUnit * std::uint64_t(text.size()) + kBytesPerEntry;

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace spreadsheet {
@@ -23,15 +22,21 @@ public:
     // Writes the part "xl/sharedStrings.xml".
     void write(ZipWriter &zip) const;
 
-private:
-    // A hash over the UTF-16 units, eight bytes at a step, seeded per process: Qt's own string
-    // hash took most of the time of saving a sheet of short texts.
-    struct TextHash
-    {
-        std::size_t operator()(const QString &text) const noexcept;
-    };
+    std::uint32_t count() const { return std::uint32_t(m_texts.size()); }
 
-    std::unordered_map<QString, std::uint32_t, TextHash> m_index;
+private:
+    // The texts are found through a table of open addressing: a slot holds the number of a text
+    // (its index plus one, 0 for a free slot) and part of its hash, so that most slots are passed
+    // over without comparing texts. A map of nodes spent most of a save's time on short texts
+    // looking them up.
+    struct Slot
+    {
+        std::uint32_t entry = 0;
+        std::uint32_t tag = 0;
+    };
+    void grow();
+
+    std::vector<Slot> m_slots; // a power of two, never more than half full
     std::vector<QString> m_texts;
     std::vector<bool> m_multiLine;
     std::uint64_t m_uses = 0;
