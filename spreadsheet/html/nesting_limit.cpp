@@ -3,7 +3,6 @@
 #include <gumbo.h>
 
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -62,7 +61,12 @@ std::uint8_t kindOf(const std::string &name)
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
-bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == ':'; }
+// Tag names are read in ASCII, whatever the locale.
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool isNameChar(char c) { return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '-' || c == ':'; }
+
+char lowered(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
 
 struct Open
 {
@@ -158,11 +162,14 @@ private:
         const bool isEnd = i < m_size && m_data[i] == '/';
         if (isEnd)
             ++i;
-        if (i >= m_size || !std::isalpha(static_cast<unsigned char>(m_data[i])))
+        if (i >= m_size || !isAsciiLetter(m_data[i]))
             return i;
-        m_name.clear();
+        const qsizetype nameStart = i;
         while (i < m_size && isNameChar(m_data[i]))
-            m_name.push_back(char(std::tolower(static_cast<unsigned char>(m_data[i++]))));
+            ++i;
+        m_name.assign(m_data + nameStart, size_t(i - nameStart));
+        for (char &c : m_name)
+            c = lowered(c);
         m_kind = kindOf(m_name);
         const TagEnd scanned = scanTag(m_data, m_size, i, m_maxAttributes);
         if (isEnd) {

@@ -14,6 +14,25 @@ bool isCollapsible(QChar c)
     }
 }
 
+// Whether collapsing white space leaves `text` as it is: no white space at either end, and
+// single spaces alone between words.
+bool isCollapsed(QStringView text)
+{
+    if (text.isEmpty() || isCollapsible(text.front()) || isCollapsible(text.back()))
+        return false;
+    bool afterSpace = false;
+    for (const QChar c : text) {
+        if (!isCollapsible(c)) {
+            afterSpace = false;
+            continue;
+        }
+        if (c != u' ' || afterSpace)
+            return false;
+        afterSpace = true;
+    }
+    return true;
+}
+
 } // namespace
 
 void SharedStyle::add(const RunStyle &run)
@@ -80,6 +99,18 @@ void TextBuilder::appendText(QStringView raw, const RunStyle &style, const QStri
         m_lineHasText = true;
         i = end;
     }
+}
+
+void TextBuilder::appendWholeText(const QString &raw, const RunStyle &style, const QString &link)
+{
+    // An empty builder has no line break, so no text before on the line and no space waiting.
+    if (m_text.isEmpty() && isCollapsed(raw)) {
+        startRun(style, link);
+        m_text = raw;
+        m_lineHasText = true;
+        return;
+    }
+    appendText(QStringView(raw), style, link);
 }
 
 void TextBuilder::appendPreformatted(QStringView raw, const RunStyle &style, const QString &link)

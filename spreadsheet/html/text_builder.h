@@ -43,6 +43,9 @@ class TextBuilder
 {
 public:
     void appendText(QStringView raw, const RunStyle &style = RunStyle(), const QString &link = QString());
+    // The same for a whole text: the first text of a builder that needs no collapsing (most
+    // cells hold one) is taken as it is, without a copy.
+    void appendWholeText(const QString &raw, const RunStyle &style, const QString &link);
     // Text inside <pre>: white space kept, line feeds end lines.
     void appendPreformatted(QStringView raw, const RunStyle &style = RunStyle(), const QString &link = QString());
     void blockBoundary();

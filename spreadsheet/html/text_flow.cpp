@@ -72,7 +72,7 @@ void flowText(const GumboNode *root, const StyleResolver &styles, const RunStyle
             if (preDepth > 0)
                 builder.appendPreformatted(t, looks.back(), links.back());
             else
-                builder.appendText(t, looks.back(), links.back());
+                builder.appendWholeText(t, looks.back(), links.back());
         },
         [&](const GumboNode *element) {
             const GumboTag tag = element->v.element.tag;
