@@ -21,7 +21,7 @@ namespace spreadsheet {
 
 namespace {
 
-// Parsing takes many times a file's size in memory (about 55 times for a large table, measured);
+// Parsing takes many times a file's size in memory (about 30 times for a large table, measured);
 // a file that would not fit is refused with a clear message rather than risking the program.
 constexpr qint64 kMaxFileBytes = qint64(256) * 1024 * 1024;
 constexpr qint64 kMemoryPerFileByte = 64;
