@@ -170,7 +170,7 @@ private:
         m_name.assign(m_data + nameStart, size_t(i - nameStart));
         for (char &c : m_name)
             c = lowered(c);
-        m_kind = kindOf(m_name);
+        m_kind = cachedKindOf(m_name);
         const TagEnd scanned = scanTag(m_data, m_size, i, m_maxAttributes);
         if (isEnd) {
             endTag(start, scanned.end);
@@ -229,6 +229,20 @@ private:
         }
     }
 
+    // A page uses a handful of tag names over and over: names of up to eight characters are
+    // remembered, packed into a number, in a small table of their own.
+    std::uint8_t cachedKindOf(const std::string &name)
+    {
+        if (name.size() > sizeof(std::uint64_t))
+            return kindOf(name);
+        std::uint64_t key = 0;
+        std::memcpy(&key, name.data(), name.size());
+        Known &known = m_known[(key * 0x9E3779B97F4A7C15ULL) >> 58];
+        if (known.key != key) // names hold no zero byte, so no name packs to the empty key of a free entry
+            known = {key, kindOf(name)};
+        return known.kind;
+    }
+
     // Leaves out the bytes from `from` to `to`.
     void drop(qsizetype from, qsizetype to)
     {
@@ -252,6 +266,12 @@ private:
     int m_keptDepth = 0;
     std::string m_name;
     std::uint8_t m_kind = 0; // of the element m_name names
+    struct Known
+    {
+        std::uint64_t key = 0;
+        std::uint8_t kind = 0;
+    };
+    std::array<Known, 64> m_known{};
 };
 
 } // namespace
