@@ -33,6 +33,7 @@ OpenAhead::~OpenAhead()
     }
     m_stopWorkers = true;
     m_changed.notify_all();
+    m_queued.notify_all();
     for (std::thread &worker : m_workers)
         worker.join();
 }
@@ -66,6 +67,7 @@ std::uint64_t OpenAhead::sharedMemory() const
 
 void OpenAhead::expect(const QStringList &paths)
 {
+    std::size_t queued = 0;
     {
         std::lock_guard lock(m_mutex);
         const QStringList wanted = paths.mid(0, m_settings.depth);
@@ -81,8 +83,14 @@ void OpenAhead::expect(const QStringList &paths)
                 && std::find(m_pending.begin(), m_pending.end(), path) == m_pending.end())
                 m_pending.push_back(path);
         }
+        queued = m_pending.size();
     }
-    m_changed.notify_all();
+    // Announcing files already opened or being opened wakes no one.
+    if (queued == 1)
+        m_queued.notify_one();
+    else if (queued > 1)
+        m_queued.notify_all();
+    m_changed.notify_all(); // waitUntilIdle may be waiting for a queue now emptied
 }
 
 void OpenAhead::waitUntilIdle()
@@ -103,11 +111,15 @@ std::shared_ptr<WorkbookModel> OpenAhead::open(const QString &path, const std::f
         if (const auto queued = std::find(m_pending.begin(), m_pending.end(), path); queued != m_pending.end())
             m_pending.erase(queued);
         m_pending.push_front(path);
-        m_changed.notify_all();
+        m_queued.notify_one();
     };
     for (int attempt = 0;; ++attempt) {
-        if (auto it = m_done.find(path); it != m_done.end() && !(it->second.stamp == stampOf(path)))
-            m_done.erase(it); // read before the file changed: read it as it is now
+        bool current = false; // opened from the file as it is now
+        if (auto it = m_done.find(path); it != m_done.end()) {
+            current = it->second.stamp == stampOf(path);
+            if (!current)
+                m_done.erase(it); // read before the file changed: read it as it is now
+        }
         ensureQueued();
         while (!m_changed.wait_for(lock, std::chrono::milliseconds(25), ready)) {
             if (whileWaiting) {
@@ -118,7 +130,7 @@ std::shared_ptr<WorkbookModel> OpenAhead::open(const QString &path, const std::f
             ensureQueued();
         }
         auto it = m_done.find(path);
-        if (!(it->second.stamp == stampOf(path)) && attempt == 0) {
+        if (!current && !(it->second.stamp == stampOf(path)) && attempt == 0) {
             m_done.erase(it); // the file changed while it was read: once more, as it is now
             continue;
         }
@@ -136,7 +148,7 @@ void OpenAhead::work()
                                                    : m_settings.program);
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [&] { return m_stop || !m_pending.empty(); });
+        m_queued.wait(lock, [&] { return m_stop || !m_pending.empty(); });
         if (m_stop)
             return;
         const QString path = m_pending.front();

@@ -114,7 +114,10 @@ private:
     const OpenerSettings m_settings;
     int m_workerCount = 1;
     std::mutex m_mutex;
+    // The run waits on m_changed for files opened; the threads that drive the workers wait on
+    // m_queued for files to open, and are woken only when one is queued.
     std::condition_variable m_changed;
+    std::condition_variable m_queued;
     std::deque<QString> m_pending;
     std::map<QString, Opened> m_done;
     std::set<QString> m_opening; // the paths the workers are opening now
