@@ -65,11 +65,20 @@ void ConsoleHost::draw()
                             .arg(QString(filled, u'#'), QString(width - filled, u'-'))
                             .arg(int(std::floor(m_value)), 3)
                             .arg(m_text);
-    if (m_onTerminal)
+    // Files go by faster than anyone reads: the bar is drawn, and the log written out, at most
+    // every 50 ms (a run of a thousand small files wrote to the terminal two thousand times).
+    const bool due = !m_lastShown.isValid() || m_lastShown.elapsed() >= 50;
+    if (m_onTerminal) {
+        if (!due)
+            return;
         m_err << "\r\x1b[K" << bar;
-    else
+    } else {
         m_err << bar << '\n';
+        if (!due)
+            return;
+    }
     m_err.flush();
+    m_lastShown.start();
 }
 
 platform::MessageAnswer ConsoleDialogs::messageBox(const QString &text, platform::MessageButtons buttons,

@@ -8,6 +8,7 @@
 #include "platform/event_loop.h"
 #include "spreadsheet/automation/instance.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTextStream>
 
@@ -41,6 +42,7 @@ private:
     bool m_onTerminal;
     double m_value = 0;
     QString m_text;
+    QElapsedTimer m_lastShown; // when the bar was last drawn on the terminal, or the log flushed
 };
 
 class ConsoleDialogs final : public platform::Dialogs
