@@ -66,7 +66,7 @@ void ConsoleHost::draw()
                             .arg(int(std::floor(m_value)), 3)
                             .arg(m_text);
     // Files go by faster than anyone reads: the bar is drawn, and the log written out, at most
-    // every 50 ms (a run of a thousand small files wrote to the terminal two thousand times).
+    // every 50 ms (a run of a thousand small files wrote to standard error a thousand times).
     const bool due = !m_lastShown.isValid() || m_lastShown.elapsed() >= 50;
     if (m_onTerminal) {
         if (!due)
