@@ -69,9 +69,7 @@ Block copyBlock(const SheetModel &sheet, const CellRect &area, const RowProgress
         if (end > area.left)
             target.assign(source.begin() + area.left, source.begin() + end);
     }
-    for (const auto &m : sheet.merges()) {
-        if (!m.intersects(area))
-            continue;
+    for (const auto &m : sheet.mergesMeeting(area)) {
         CellRect clipped{std::max(m.top, area.top) - area.top, std::max(m.left, area.left) - area.left,
                          std::min(m.bottom, area.bottom) - area.top, std::min(m.right, area.right) - area.left};
         if (clipped.rowCount() > 1 || clipped.columnCount() > 1)

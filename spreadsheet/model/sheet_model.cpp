@@ -51,7 +51,7 @@ void SheetModel::reserveRow(std::int32_t row, std::int32_t columns)
 void SheetModel::restore(std::vector<std::vector<Cell>> rows, std::vector<CellRect> merges)
 {
     m_rows = std::move(rows);
-    m_merges = std::move(merges);
+    m_merges.assign(std::move(merges));
     m_boundsValid = false;
 }
 
@@ -67,9 +67,7 @@ void SheetModel::clear(const CellRect &area)
             r[size_t(column)] = Cell();
         }
     }
-    const auto before = m_merges.size();
-    std::erase_if(m_merges, [&](const CellRect &m) { return m.intersects(area); });
-    if (m_merges.size() != before)
+    if (m_merges.drop(area))
         m_boundsValid = false;
     for (auto it = m_links.lower_bound({area.top, 0}); it != m_links.end() && it->first.first <= area.bottom;) {
         if (area.contains(it->first.first, it->first.second))
@@ -83,21 +81,17 @@ void SheetModel::addMerge(const CellRect &area)
 {
     if (area.rowCount() == 1 && area.columnCount() == 1)
         return;
-    const auto before = m_merges.size();
-    std::erase_if(m_merges, [&](const CellRect &m) { return m.intersects(area); });
-    if (m_merges.size() != before)
+    if (m_merges.add(area))
         m_boundsValid = false;
-    m_merges.push_back(area);
     extendBounds(area);
 }
 
-const CellRect *SheetModel::mergeAt(std::int32_t row, std::int32_t column) const
+std::vector<CellRect> SheetModel::mergesMeeting(const CellRect &area) const
 {
-    for (const auto &m : m_merges) {
-        if (m.contains(row, column))
-            return &m;
-    }
-    return nullptr;
+    std::vector<CellRect> met;
+    for (const std::uint32_t i : m_merges.meeting(area))
+        met.push_back(m_merges.list()[i]);
+    return met;
 }
 
 void SheetModel::setHyperlink(std::int32_t row, std::int32_t column, const QString &target)
@@ -141,7 +135,7 @@ std::optional<CellRect> SheetModel::usedArea() const
                 extendBounds({std::int32_t(row), std::int32_t(column), std::int32_t(row), std::int32_t(column)});
         }
     }
-    for (const auto &m : m_merges)
+    for (const auto &m : m_merges.list())
         extendBounds(m);
     return m_bounds;
 }

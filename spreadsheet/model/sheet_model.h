@@ -6,6 +6,7 @@
 
 #include "spreadsheet/model/cell.h"
 #include "spreadsheet/model/hidden_lines.h"
+#include "spreadsheet/model/merged_areas.h"
 
 #include <QString>
 
@@ -45,9 +46,11 @@ public:
     void clear(const CellRect &area);
 
     // Merged areas never overlap: adding one drops those it meets.
-    const std::vector<CellRect> &merges() const { return m_merges; }
+    const std::vector<CellRect> &merges() const { return m_merges.list(); }
     void addMerge(const CellRect &area);
-    const CellRect *mergeAt(std::int32_t row, std::int32_t column) const;
+    const CellRect *mergeAt(std::int32_t row, std::int32_t column) const { return m_merges.at(row, column); }
+    // The merged areas meeting `area`, in the order of merges().
+    std::vector<CellRect> mergesMeeting(const CellRect &area) const;
 
     using Position = std::pair<std::int32_t, std::int32_t>;
     const std::map<Position, QString> &hyperlinks() const { return m_links; }
@@ -86,7 +89,7 @@ private:
     SheetKind m_kind;
     bool m_hidden = false;
     std::vector<std::vector<Cell>> m_rows;
-    std::vector<CellRect> m_merges;
+    MergedAreas m_merges;
     std::map<Position, QString> m_links;
     std::map<std::int32_t, double> m_columnWidths;
     QString m_originFile;
