@@ -60,23 +60,22 @@ void ConsoleHost::draw()
         m_err.flush();
         return;
     }
+    // Files go by faster than anyone reads: the bar is drawn, and the log written out, at most
+    // every 50 ms (a run of a thousand small files wrote to standard error a thousand times).
+    const bool due = !m_lastShown.isValid() || m_lastShown.elapsed() >= 50;
+    if (m_onTerminal && !due)
+        return;
     const int filled = int(std::lround(std::clamp(m_value, 0.0, 100.0) / 100.0 * width));
     const QString bar = QStringLiteral("[%1%2] %3% %4")
                             .arg(QString(filled, u'#'), QString(width - filled, u'-'))
                             .arg(int(std::floor(m_value)), 3)
                             .arg(m_text);
-    // Files go by faster than anyone reads: the bar is drawn, and the log written out, at most
-    // every 50 ms (a run of a thousand small files wrote to standard error a thousand times).
-    const bool due = !m_lastShown.isValid() || m_lastShown.elapsed() >= 50;
-    if (m_onTerminal) {
-        if (!due)
-            return;
+    if (m_onTerminal)
         m_err << "\r\x1b[K" << bar;
-    } else {
+    else
         m_err << bar << '\n';
-        if (!due)
-            return;
-    }
+    if (!due)
+        return;
     m_err.flush();
     m_lastShown.start();
 }

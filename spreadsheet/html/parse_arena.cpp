@@ -49,9 +49,11 @@ void *ParseArena::allocate(std::size_t size)
 
 void ParseArena::release(void *freed)
 {
+    if (!freed)
+        return;
     for (std::size_t i = 0; i < kRemembered; ++i) {
         Piece &recent = m_recent[(m_newest + kRemembered - i) % kRemembered];
-        if (recent.at != freed || !freed)
+        if (recent.at != freed)
             continue;
         if (recent.at + recent.size == m_next) {
             // The last piece of the block: the block takes it back.

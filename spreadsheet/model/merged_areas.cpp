@@ -7,6 +7,8 @@ namespace spreadsheet {
 namespace {
 
 constexpr int kTileShift = 6;
+// An area over more tiles than this is listed apart, not in each tile.
+constexpr std::int64_t kMostTiles = 64;
 // Beyond this many tiles, a search looks at every area instead of tile by tile.
 constexpr std::int64_t kMostTilesSearched = 4096;
 

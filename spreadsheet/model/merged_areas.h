@@ -4,8 +4,8 @@
 // each with a merged cell, made every new area look at all those before it.
 //
 // Areas never overlap: adding one drops those it meets. The sheet is divided into tiles of 64 ×
-// 64 cells and each area is listed in the tiles it touches; an area over more tiles than
-// kMostTiles is listed apart and looked at every time (areas do not overlap, so there are few).
+// 64 cells and each area is listed in the tiles it touches; an area over more than 64 tiles is
+// listed apart and looked at every time (areas do not overlap, so there are few).
 
 #include "spreadsheet/model/cell.h"
 
@@ -30,8 +30,6 @@ public:
     const CellRect *at(std::int32_t row, std::int32_t column) const;
     // The positions in list() of the areas meeting `area`, in order.
     std::vector<std::uint32_t> meeting(const CellRect &area) const;
-
-    static constexpr std::int64_t kMostTiles = 64;
 
 private:
     void index(std::uint32_t position);

@@ -85,12 +85,12 @@ void OpenAhead::expect(const QStringList &paths)
         }
         queued = m_pending.size();
     }
-    // Announcing files already opened or being opened wakes no one.
+    // With nothing queued no one is woken; one file queued wakes one thread. Only this thread
+    // waits on m_changed, so it is not told.
     if (queued == 1)
         m_queued.notify_one();
     else if (queued > 1)
         m_queued.notify_all();
-    m_changed.notify_all(); // waitUntilIdle may be waiting for a queue now emptied
 }
 
 void OpenAhead::waitUntilIdle()
