@@ -33,7 +33,7 @@ using SaveFailure = Failure<SaveFailureKind>;
 struct SaveSettings
 {
     platform::FileSystem *fileSystem = &platform::realFileSystem();
-    int compressionLevel = 1; // zlib's fastest: the parts are XML, which even that shrinks well
+    int compressionLevel = 1; // the fastest (ZipWriter's own encoder): XML shrinks well even so
     // Every part in the Zip64 form, as parts past 4 GiB are written (for checks of that form).
     bool zip64Parts = false;
     // Files that must never be replaced: those the workbook was made from.

@@ -1,5 +1,6 @@
 #include "spreadsheet/xlsx/zip_writer.h"
 
+#include "spreadsheet/xlsx/deflate_encoder.h"
 #include "spreadsheet/xlsx/xlsx_saver.h"
 
 #include <zlib.h>
@@ -132,6 +133,10 @@ ZipWriter::Deflated ZipWriter::deflatePiece(const std::string &piece, int level)
     Deflated result;
     result.size = piece.size();
     result.crc = std::uint32_t(crc32(0, reinterpret_cast<const Bytef *>(piece.data()), uInt(piece.size())));
+    if (level == kOwnEncoderLevel) {
+        deflateJoinable(piece, result.data);
+        return result;
+    }
     z_stream stream{};
     if (const int status = deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY); status != Z_OK)
         throw SaveFailure(SaveFailureKind::CompressionFailed,

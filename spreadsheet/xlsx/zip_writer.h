@@ -21,9 +21,12 @@ namespace spreadsheet {
 class ZipWriter
 {
 public:
-    // Writes the package into `file`, deflating at zlib's `level`. Members that write throw
-    // platform::Failure when the file does; compressing throws SaveFailure.
-    explicit ZipWriter(std::unique_ptr<platform::OutputFile> file, int level = 1);
+    // Writes the package into `file`, deflating at `level`: kOwnEncoderLevel (the default) with
+    // our own fast encoder, 2 to 9 at zlib's levels of those numbers (smaller, much slower).
+    // Members that write throw platform::Failure when the file does; compressing throws
+    // SaveFailure.
+    static constexpr int kOwnEncoderLevel = 1;
+    explicit ZipWriter(std::unique_ptr<platform::OutputFile> file, int level = kOwnEncoderLevel);
     ~ZipWriter();
     ZipWriter(const ZipWriter &) = delete;
     ZipWriter &operator=(const ZipWriter &) = delete;
