@@ -1,6 +1,9 @@
 #include "spreadsheet/xlsx/xml_text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace spreadsheet {
 
@@ -120,11 +123,74 @@ void appendXmlAttribute(std::string &out, QStringView text)
     });
 }
 
+namespace {
+
+constexpr double kPowersOfTen[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+constexpr int kMostDecimals = 6;
+
+// Most numbers in a sheet have a few decimals. Their shortest form is found by scaling by a
+// power of ten, much faster than the general search; this writes the same text std::to_chars
+// does for a number below 10^15 with at most kMostDecimals decimals and returns the end, or
+// nothing for any other number.
+char *writeShortDecimal(char *buffer, double value)
+{
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 1e15) || !(magnitude >= 1e-7))
+        return nullptr;
+    const double ulp = std::nextafter(magnitude, std::numeric_limits<double>::infinity()) - magnitude;
+    for (int decimals = 0; decimals <= kMostDecimals; ++decimals) {
+        const double scale = kPowersOfTen[decimals];
+        // With numbers of this many decimals further apart than neighbouring doubles, at most
+        // one of them reads back as `value`, and the scaled value lies within a quarter of it:
+        // rounding finds it, and a number with fewer decimals would have been found before.
+        if (ulp * scale >= 0.5)
+            return nullptr;
+        const double scaled = std::nearbyint(magnitude * scale);
+        // One correctly rounded division is what reading the text back gives.
+        if (scaled / scale != magnitude)
+            continue;
+        char digitsBuffer[24];
+        const char *digits = digitsBuffer;
+        const char *digitsEnd = std::to_chars(digitsBuffer, digitsBuffer + sizeof digitsBuffer, std::uint64_t(scaled)).ptr;
+        const std::size_t count = std::size_t(digitsEnd - digits);
+        std::size_t significant = count;
+        while (significant > 1 && digits[significant - 1] == '0')
+            --significant;
+        // to_chars takes the scientific form (d.ddde-07 to d.ddde+14 here) when it is shorter.
+        const std::size_t scientific = significant + (significant > 1 ? 1 : 0) + 4;
+        const std::size_t d = std::size_t(decimals);
+        const std::size_t fixed = d == 0 ? count : count > d ? count + 1 : d + 2;
+        if (scientific < fixed)
+            return nullptr;
+        char *at = buffer;
+        if (value < 0)
+            *at++ = '-';
+        if (d == 0) {
+            at = std::copy(digits, digitsEnd, at);
+        } else if (count > d) {
+            at = std::copy(digits, digitsEnd - d, at);
+            *at++ = '.';
+            at = std::copy(digitsEnd - d, digitsEnd, at);
+        } else {
+            *at++ = '0';
+            *at++ = '.';
+            at = std::fill_n(at, d - count, '0');
+            at = std::copy(digits, digitsEnd, at);
+        }
+        return at;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void appendNumber(std::string &out, double value)
 {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    char *end = writeShortDecimal(buffer, value);
+    if (!end)
+        end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end);
 }
 
 void appendInteger(std::string &out, std::uint64_t value)
