@@ -142,6 +142,36 @@ TEST_F(BatchRunTest, AClosedStandardErrorDoesNotStopTheRun)
     EXPECT_TRUE(QFile::exists(dir.filePath("out.xlsx")));
 }
 
+// The program itself ends with the run's status once its messages are out, whether the save
+// succeeded or not.
+TEST_F(BatchRunTest, TheProgramEndsWithTheStatusOfTheRunAndItsMessagesWritten)
+{
+    write("a.htm", "<table><tr><td>007</td></tr></table>");
+    struct Case
+    {
+        const char *name;
+        QString output;
+        int status;
+        const char *lastLine;
+    } cases[] = {
+        {"saved", dir.filePath("out.xlsx"), ExitOk, "Done."},
+        {"the output is an input", dir.filePath("a.htm"), ExitSaveFailed,
+         "it is one of the files the workbook was made from"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess batch;
+        batch.start(QCoreApplication::applicationDirPath() + "/tabulon-batch", {"-o", c.output, dir.filePath("a.htm")});
+        ASSERT_TRUE(batch.waitForFinished(120000));
+        EXPECT_EQ(batch.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(batch.exitCode(), c.status);
+        EXPECT_TRUE(QString::fromUtf8(batch.readAllStandardError()).contains(c.lastLine));
+    }
+    EXPECT_EQ(testing_fakes::readXlsxIndependently(dir.filePath("out.xlsx"))["sheets"][0]["cells"]["A1"]["text"].toString(),
+              "007");
+    EXPECT_EQ(testing_fakes::readFile(dir.filePath("a.htm")), "<table><tr><td>007</td></tr></table>");
+}
+
 TEST_F(BatchRunTest, CombineMakesOneTableFromManyMonthlyReports)
 {
     // 1,000 monthly reports, their columns shuffled, some with a column more or a header in

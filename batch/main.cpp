@@ -3,6 +3,9 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char **argv)
 {
     // A reader of the progress that goes away (a closed pipe) must not end the run or the save.
@@ -10,5 +13,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return batch::runBatch(app.arguments().mid(1), out, err, platform::standardErrorIsTerminal());
+    const int status = batch::runBatch(app.arguments().mid(1), out, err, platform::standardErrorIsTerminal());
+    out.flush();
+    err.flush();
+    std::fflush(nullptr);
+    // Every message is written and the workbook saved or given up: the memory still held (the
+    // finished workbook, freed in the background) goes back with the process instead of being
+    // freed piece by piece first.
+    std::_Exit(status);
 }
