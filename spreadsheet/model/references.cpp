@@ -49,14 +49,21 @@ std::optional<CellRect> parseA1(const QString &reference)
                     std::max(first->first, last->first), std::max(first->second, last->second)};
 }
 
-void appendColumnLetters(std::string &out, std::int32_t column)
+char *writeColumnLetters(char *at, std::int32_t column)
 {
     char letters[4];
     int n = 0;
     for (std::int32_t c = column + 1; c > 0; c = (c - 1) / 26)
         letters[n++] = char('A' + (c - 1) % 26);
     while (n > 0)
-        out.push_back(letters[--n]);
+        *at++ = letters[--n];
+    return at;
+}
+
+void appendColumnLetters(std::string &out, std::int32_t column)
+{
+    char letters[4];
+    out.append(letters, writeColumnLetters(letters, column));
 }
 
 QString columnLetters(std::int32_t column)

@@ -17,5 +17,7 @@ std::optional<CellRect> parseA1(const QString &reference);
 QString columnLetters(std::int32_t column);
 // The same letters appended to `out`.
 void appendColumnLetters(std::string &out, std::int32_t column);
+// The same into room for three letters; returns the end of what it wrote.
+char *writeColumnLetters(char *at, std::int32_t column);
 
 } // namespace spreadsheet

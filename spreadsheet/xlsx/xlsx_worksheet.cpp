@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace spreadsheet {
@@ -27,6 +28,24 @@ constexpr std::uint64_t kBytesPerMerge = 48;
 constexpr std::uint64_t kBytesPerLink = 96;
 constexpr std::uint64_t kBytesPerWidth = 96;
 constexpr std::uint64_t kBytesPerLocationUnit = 6;
+
+// Room made for a cell: the longest is a reference (3 letters, 7 digits), a style, the type
+// and the value, some 80 bytes.
+constexpr std::size_t kLongestCell = 128;
+
+template <std::size_t N>
+char *put(char *at, const char (&text)[N])
+{
+    std::memcpy(at, text, N - 1);
+    return at + N - 1;
+}
+
+char *put(char *at, const char *text)
+{
+    const std::size_t length = std::strlen(text);
+    std::memcpy(at, text, length);
+    return at + length;
+}
 
 QString cellName(std::int32_t row, std::int32_t column) { return columnLetters(column) + QString::number(row + 1); }
 
@@ -239,45 +258,49 @@ private:
         m_xml += end;
     }
 
+    // A cell is written through a pointer into room made for the longest one, which is then cut
+    // to what was written: far cheaper than appending it piece by piece.
     void writeCell(std::int32_t r, std::int32_t c, const Cell &cell, bool isLink)
     {
-        const std::string_view rowDigits(m_rowDigits, m_rowDigitsLength);
         if (!m_rowOpen) {
             openRow(">");
             m_rowOpen = true;
         }
-        m_xml += "<c r=\"";
-        appendColumnLetters(m_xml, c);
-        m_xml += rowDigits;
-        m_xml.push_back('"');
+        const std::uint32_t index = cell.kind == CellKind::Text ? m_strings.indexOf(cellText(r, c, cell.text)) : 0;
+        const std::size_t used = m_xml.size();
+        m_xml.resize(used + kLongestCell);
+        char *at = m_xml.data() + used;
+        at = put(at, "<c r=\"");
+        at = writeColumnLetters(at, c);
+        at = std::copy_n(m_rowDigits, m_rowDigitsLength, at);
+        *at++ = '"';
         switch (cell.kind) {
-        case CellKind::Text: {
-            const std::uint32_t index = m_strings.indexOf(cellText(r, c, cell.text));
-            appendStyle(cell.format, m_strings.isMultiLine(index), isLink);
-            m_xml += " t=\"s\"><v>";
-            appendInteger(m_xml, index);
-            m_xml += "</v></c>";
-            return;
-        }
+        case CellKind::Text:
+            at = writeStyle(at, cell.format, m_strings.isMultiLine(index), isLink);
+            at = put(at, " t=\"s\"><v>");
+            at = writeInteger(at, index);
+            at = put(at, "</v></c>");
+            break;
         case CellKind::Number:
-            appendStyle(cell.format, false, isLink);
+            at = writeStyle(at, cell.format, false, isLink);
             if (std::isfinite(cell.number)) {
-                m_xml += "><v>";
-                appendNumber(m_xml, cell.number);
-                m_xml += "</v></c>";
+                at = put(at, "><v>");
+                at = writeNumber(at, cell.number);
+                at = put(at, "</v></c>");
             } else {
-                m_xml += " t=\"e\"><v>#NUM!</v></c>";
+                at = put(at, " t=\"e\"><v>#NUM!</v></c>");
             }
-            return;
+            break;
         case CellKind::Boolean:
-            appendStyle(cell.format, false, isLink);
-            m_xml += cell.number != 0 ? " t=\"b\"><v>1</v></c>" : " t=\"b\"><v>0</v></c>";
-            return;
+            at = writeStyle(at, cell.format, false, isLink);
+            at = put(at, cell.number != 0 ? " t=\"b\"><v>1</v></c>" : " t=\"b\"><v>0</v></c>");
+            break;
         case CellKind::Empty:
-            appendStyle(cell.format, false, isLink);
-            m_xml += "/>";
-            return;
+            at = writeStyle(at, cell.format, false, isLink);
+            at = put(at, "/>");
+            break;
         }
+        m_xml.resize(std::size_t(at - m_xml.data()));
     }
 
     // The text a cell can hold: longer text is cut, and the cut reported.
@@ -294,13 +317,14 @@ private:
         return m_cut;
     }
 
-    void appendStyle(FormatId format, bool wrap, bool link)
+    char *writeStyle(char *at, FormatId format, bool wrap, bool link)
     {
         if (format == kDefaultFormat && !wrap && !link)
-            return;
-        m_xml += " s=\"";
-        appendInteger(m_xml, m_styles.cellFormat(format, wrap, link));
-        m_xml.push_back('"');
+            return at;
+        at = put(at, " s=\"");
+        at = writeInteger(at, m_styles.cellFormat(format, wrap, link));
+        *at++ = '"';
+        return at;
     }
 
     void writeMerges()

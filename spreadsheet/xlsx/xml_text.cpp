@@ -184,20 +184,25 @@ char *writeShortDecimal(char *buffer, double value)
 
 } // namespace
 
+char *writeNumber(char *at, double value)
+{
+    if (char *end = writeShortDecimal(at, value))
+        return end;
+    return std::to_chars(at, at + kLongestNumber, value).ptr;
+}
+
+char *writeInteger(char *at, std::uint64_t value) { return std::to_chars(at, at + kLongestInteger, value).ptr; }
+
 void appendNumber(std::string &out, double value)
 {
-    char buffer[32];
-    char *end = writeShortDecimal(buffer, value);
-    if (!end)
-        end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    out.append(buffer, end);
+    char buffer[kLongestNumber];
+    out.append(buffer, writeNumber(buffer, value));
 }
 
 void appendInteger(std::string &out, std::uint64_t value)
 {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    char buffer[kLongestInteger];
+    out.append(buffer, writeInteger(buffer, value));
 }
 
 } // namespace spreadsheet

@@ -3,6 +3,7 @@
 
 #include <QStringView>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,5 +26,12 @@ void appendXmlAttribute(std::string &out, QStringView text);
 // Appends a number in the shortest form that reads back as the same double.
 void appendNumber(std::string &out, double value);
 void appendInteger(std::string &out, std::uint64_t value);
+
+// The same, written into room made beforehand (at most kLongestNumber and kLongestInteger bytes);
+// each returns the end of what it wrote.
+constexpr std::size_t kLongestNumber = 32;
+constexpr std::size_t kLongestInteger = 20;
+char *writeNumber(char *at, double value);
+char *writeInteger(char *at, std::uint64_t value);
 
 } // namespace spreadsheet
