@@ -3,6 +3,7 @@
 #include "spreadsheet/model/displayed_number.h"
 
 #include <charconv>
+#include <cstdint>
 #include <string>
 
 namespace spreadsheet {
@@ -10,6 +11,10 @@ namespace spreadsheet {
 namespace {
 
 constexpr int kMaxSignificantDigits = 15;
+constexpr qsizetype kExactPowersOfTen = 22;
+constexpr double kPowersOfTen[kExactPowersOfTen + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 } // namespace
 
@@ -31,12 +36,20 @@ std::optional<ParsedNumber> parseExactNumber(QStringView text)
         --end;
     }
 
-    std::string digits; // the number without grouping, as from_chars reads it
-    if (negative)
-        digits.push_back('-');
+    // The digits are read into an integer; the number is that integer over a power of ten.
+    std::uint64_t mantissa = 0;
+    int significant = 0; // from the first non-zero digit on, trailing zeros of the decimals
+                         // included (they are shown, so they must survive as a format)
+    const auto takeDigit = [&](char16_t c) {
+        if (significant > 0 || c != u'0')
+            ++significant;
+        if (significant <= kMaxSignificantDigits)
+            mantissa = mantissa * 10 + std::uint64_t(c - u'0');
+    };
 
     // Integer part: plain digits, or groups of three after a first group of one to three.
     const qsizetype intStart = i;
+    qsizetype intDigits = 0;
     bool grouped = false;
     qsizetype groupLength = 0;
     while (i < end && (isAsciiDigit(text[i]) || text[i] == u',')) {
@@ -46,12 +59,12 @@ std::optional<ParsedNumber> parseExactNumber(QStringView text)
             grouped = true;
             groupLength = 0;
         } else {
-            digits.push_back(char(text[i].unicode()));
+            takeDigit(text[i].unicode());
+            ++intDigits;
             ++groupLength;
         }
         ++i;
     }
-    const qsizetype intDigits = qsizetype(digits.size()) - (negative ? 1 : 0);
     if (intDigits == 0 || (grouped && groupLength != 3))
         return std::nullopt;
     if (intDigits > 1 && text[intStart] == u'0')
@@ -59,10 +72,9 @@ std::optional<ParsedNumber> parseExactNumber(QStringView text)
 
     qsizetype decimals = 0;
     if (i < end && text[i] == u'.') {
-        digits.push_back('.');
         ++i;
         while (i < end && isAsciiDigit(text[i])) {
-            digits.push_back(char(text[i].unicode()));
+            takeDigit(text[i].unicode());
             ++decimals;
             ++i;
         }
@@ -71,31 +83,29 @@ std::optional<ParsedNumber> parseExactNumber(QStringView text)
     }
     if (i != end)
         return std::nullopt;
-
-    // Significant digits: from the first non-zero digit to the end, trailing zeros of the
-    // decimal part included (they are shown, so they must survive as a format, not as digits).
-    int significant = 0;
-    bool started = false;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            continue;
-        started = started || c != '0';
-        significant += started ? 1 : 0;
-    }
     if (significant > kMaxSignificantDigits)
         return std::nullopt;
 
-    // A percentage is read as the decimal it stands for ("11.69%" as 11.69e-2, the double nearest
-    // to 0.1169), not divided afterwards, which would land one step off.
-    if (percent)
-        digits += "e-2";
+    // A percentage is read as the decimal it stands for ("11.69%" as 1169 / 10^4, the double
+    // nearest to 0.1169), not divided afterwards, which would land one step off. With at most 15
+    // digits the integer is exact, and so is a power of ten up to 10^22: one division rounds
+    // correctly, as reading the decimal text would.
+    const qsizetype exponent = decimals + (percent ? 2 : 0);
     ParsedNumber parsed;
-    std::from_chars(digits.data(), digits.data() + digits.size(), parsed.value);
+    if (exponent <= kExactPowersOfTen) {
+        parsed.value = double(mantissa) / kPowersOfTen[exponent];
+    } else {
+        // Many zeros after the point: the general reading of the same number.
+        std::string digits = std::to_string(mantissa) + "e-" + std::to_string(exponent);
+        std::from_chars(digits.data(), digits.data() + digits.size(), parsed.value);
+    }
+    if (negative)
+        parsed.value = -parsed.value;
     if (parsed.value == 0 && hasSign)
         return std::nullopt; // "-0" and "+0" would show as 0
     if (hasSign && !negative)
         return std::nullopt; // "+5" would show as 5
-    const bool trailingZero = decimals > 0 && digits[digits.size() - (percent ? 4 : 1)] == '0';
+    const bool trailingZero = decimals > 0 && text[end - 1] == u'0';
     if (grouped || trailingZero || percent) {
         QString format = grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
         if (decimals > 0)

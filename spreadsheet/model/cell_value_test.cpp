@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <random>
+#include <string>
+
 using namespace spreadsheet;
 
 namespace {
@@ -74,6 +78,60 @@ TEST(CellValueTest, PercentagesAreTheNearestDoubleToTheirDecimal)
         EXPECT_EQ(parsed->value, value) << text;
     }
     EXPECT_EQ(parseExactNumber(u"-3.30%")->numberFormat, QStringLiteral("0.00%"));
+}
+
+// Every number of up to 15 digits reads as the double nearest to its decimal, as the general
+// reading of the same digits gives it: grouped or not, with a sign, many decimals or a percent.
+TEST(CellValueTest, NumbersReadAsTheNearestDoubleToTheirDecimal)
+{
+    std::mt19937_64 random(1213);
+    for (int i = 0; i < 200000; ++i) {
+        const int intDigits = 1 + int(random() % 9);
+        const int decimals = int(random() % 20);
+        std::string plain = std::to_string(1 + random() % 9);
+        for (int d = 1; d < intDigits; ++d)
+            plain += char('0' + random() % 10);
+        std::string text = plain;
+        if (random() % 3 == 0) { // grouped in threes
+            text.clear();
+            for (std::size_t d = 0; d < plain.size(); ++d) {
+                if (d > 0 && (plain.size() - d) % 3 == 0)
+                    text += ',';
+                text += plain[d];
+            }
+        }
+        if (decimals > 0) {
+            std::string fraction;
+            const int zeros = int(random() % 12); // zeros first, as in 0.000012
+            for (int d = 0; d < decimals; ++d)
+                fraction += d < zeros ? '0' : char('0' + random() % 10);
+            if (plain == "1" && random() % 2 == 0)
+                plain = text = "0";
+            plain += "." + fraction;
+            text += "." + fraction;
+        }
+        const bool percent = random() % 4 == 0;
+        const bool negative = random() % 3 == 0;
+        const std::string spelled = (negative ? "-" : "") + text + (percent ? "%" : "");
+        std::string general = (negative ? "-" : "") + plain + (percent ? "e-2" : "");
+        double expected = 0;
+        std::from_chars(general.data(), general.data() + general.size(), expected);
+        const auto parsed = parseExactNumber(QString::fromLatin1(spelled));
+        std::size_t significant = 0;
+        bool started = false;
+        for (char c : plain) {
+            if (c == '.')
+                continue;
+            started = started || c != '0';
+            significant += started ? 1 : 0;
+        }
+        if (significant > 15 || expected == 0) {
+            EXPECT_FALSE(parsed && significant > 15) << spelled;
+            continue;
+        }
+        ASSERT_TRUE(parsed) << spelled;
+        ASSERT_EQ(parsed->value, expected) << spelled;
+    }
 }
 
 TEST(CellValueTest, CellKeepsTextOrNumberWithItsFormat)
