@@ -75,11 +75,14 @@ const CodeTables &codeTables()
     return tables;
 }
 
-// A literal byte (distance 0) or a match: `value` bytes from `distance` bytes back.
+// A literal byte (distance 0) or a match: `value` bytes from `distance` bytes back, with the
+// codes of its length and distance, looked up once.
 struct Symbol
 {
     std::uint16_t value;
     std::uint16_t distance;
+    std::uint8_t lengthCode;
+    std::uint8_t distanceCode;
 };
 
 std::uint32_t load32(const unsigned char *p)
@@ -127,8 +130,13 @@ public:
         m_bits |= std::uint64_t(bits) << m_count;
         m_count += count;
         if (m_count >= 32) {
-            for (int i = 0; i < 4; ++i)
-                m_out[i] = char((m_bits >> (8 * i)) & 0xFF);
+            if constexpr (std::endian::native == std::endian::little) {
+                const auto low = std::uint32_t(m_bits);
+                std::memcpy(m_out, &low, sizeof low);
+            } else {
+                for (int i = 0; i < 4; ++i)
+                    m_out[i] = char((m_bits >> (8 * i)) & 0xFF);
+            }
             m_out += 4;
             m_bits >>= 32;
             m_count -= 32;
@@ -258,7 +266,6 @@ std::vector<CodeLengthItem> runLengths(const std::uint8_t *lengths, std::size_t 
 
 void writeBlock(BitWriter &writer, const std::vector<Symbol> &symbols, std::string_view raw)
 {
-    const CodeTables &tables = codeTables();
     std::array<std::uint32_t, kLiteralCodes> literalCount{};
     std::array<std::uint32_t, kDistanceCodes> distanceCount{};
     std::uint64_t extraBits = 0;
@@ -266,11 +273,9 @@ void writeBlock(BitWriter &writer, const std::vector<Symbol> &symbols, std::stri
         if (symbol.distance == 0) {
             ++literalCount[symbol.value];
         } else {
-            const int lengthCode = tables.lengthCode[symbol.value - 3];
-            const int distanceCode = tables.forDistance(symbol.distance);
-            ++literalCount[std::size_t(257 + lengthCode)];
-            ++distanceCount[std::size_t(distanceCode)];
-            extraBits += kLengthExtra[lengthCode] + kDistanceExtra[distanceCode];
+            ++literalCount[std::size_t(257 + symbol.lengthCode)];
+            ++distanceCount[symbol.distanceCode];
+            extraBits += kLengthExtra[symbol.lengthCode] + kDistanceExtra[symbol.distanceCode];
         }
     }
     literalCount[kEndOfBlock] = 1;
@@ -334,12 +339,12 @@ void writeBlock(BitWriter &writer, const std::vector<Symbol> &symbols, std::stri
             writer.put(literalCodes[symbol.value], literalLengths[symbol.value]);
             continue;
         }
-        const int lengthCode = tables.lengthCode[symbol.value - 3];
+        const int lengthCode = symbol.lengthCode;
         const std::size_t lengthSymbol = std::size_t(257 + lengthCode);
         writer.put(literalCodes[lengthSymbol] | std::uint32_t(symbol.value - kLengthBase[lengthCode])
                                                     << literalLengths[lengthSymbol],
                    literalLengths[lengthSymbol] + kLengthExtra[lengthCode]);
-        const std::size_t distanceCode = std::size_t(tables.forDistance(symbol.distance));
+        const std::size_t distanceCode = symbol.distanceCode;
         writer.put(distanceCodes[distanceCode] | std::uint32_t(symbol.distance - kDistanceBase[distanceCode])
                                                      << distanceLengths[distanceCode],
                    distanceLengths[distanceCode] + kDistanceExtra[distanceCode]);
@@ -367,6 +372,7 @@ void deflateJoinable(std::string_view data, std::string &out)
         // The last position seen with each hash; every candidate is checked, so the zeros it
         // starts with need no marking.
         std::vector<std::uint32_t> seen(std::size_t(1) << kHashBits, 0);
+        const CodeTables &tables = codeTables();
         std::vector<Symbol> symbols;
         symbols.reserve(kBlockSymbols);
         std::size_t at = 0;
@@ -381,13 +387,15 @@ void deflateJoinable(std::string_view data, std::string &out)
                 if (candidate < at && at - candidate <= kWindow && load32(bytes + candidate) == next) {
                     const std::size_t length =
                         matchLength(bytes + candidate, bytes + at, std::min(kMaxMatch, size - at));
-                    symbols.push_back({std::uint16_t(length), std::uint16_t(at - candidate)});
+                    symbols.push_back({std::uint16_t(length), std::uint16_t(at - candidate),
+                                       tables.lengthCode[length - 3],
+                                       std::uint8_t(tables.forDistance(at - candidate))});
                     at += length;
                     matched = true;
                 }
             }
             if (!matched)
-                symbols.push_back({bytes[at++], 0});
+                symbols.push_back({bytes[at++], 0, 0, 0});
             if (symbols.size() == kBlockSymbols) {
                 writeBlock(writer, symbols, data.substr(blockStart, at - blockStart));
                 symbols.clear();
