@@ -29,6 +29,11 @@ int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, b
         return ExitOk;
     }
 
+    // The workers that open the files start while the folders are listed.
+    spreadsheet::OpenerSettings opener;
+    opener.startWorkersAtOnce = true;
+    auto openAhead = std::make_shared<spreadsheet::OpenAhead>(opener);
+
     ConsoleDialogs dialogs(err);
     ConsoleReporter reporter(err);
     ConsoleLoop loop;
@@ -47,7 +52,6 @@ int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, b
     if (options->combine)
         presenter->combineBeforeSaving(options->sourceColumn);
     spreadsheet::SpreadsheetServer server(presenter);
-    auto openAhead = std::make_shared<spreadsheet::OpenAhead>();
     server.setOpenAhead(openAhead);
     ConsoleHost host(files, options->oneSheet, options->topToBottom, err, progressOnTerminal,
                      [&](const QStringList &next) { openAhead->expect(next); });

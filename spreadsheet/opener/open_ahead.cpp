@@ -146,6 +146,8 @@ void OpenAhead::work()
 {
     OpenWorker worker(m_settings.program.isEmpty() ? platform::programFolder() + QStringLiteral("/tabulon-open-worker")
                                                    : m_settings.program);
+    if (m_settings.startWorkersAtOnce)
+        worker.start();
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_queued.wait(lock, [&] { return m_stop || !m_pending.empty(); });

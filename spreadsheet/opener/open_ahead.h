@@ -58,6 +58,9 @@ struct OpenerSettings
     int depth = 4;    // files opened ahead, the one the run opens now included
     int workers = 0;  // worker processes; 0: one per core
     QString program;  // the worker program; empty: tabulon-open-worker beside this program
+    // Worker processes started with the threads that drive them rather than for the first file:
+    // a run that knows it will open files has them ready while it lists them.
+    bool startWorkersAtOnce = false;
     // A file may take this long to open, and this much longer per megabyte...
     std::int64_t baseTimeMs = 10000 * kBuildSlowdown;
     std::int64_t timeMsPerMegabyte = 1000 * kBuildSlowdown;

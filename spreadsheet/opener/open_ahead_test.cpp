@@ -2,6 +2,8 @@
 #include "testing/temp_files.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -131,6 +133,38 @@ TEST_F(OpenAheadTest, FilesPastTheirLimitsAreReportedAndTheNextFileStillOpens)
         EXPECT_EQ(failure.kind(), OpenerFailureKind::TooSlow);
         EXPECT_EQ(failure.text(), "opening it took longer than 1 s");
     }
+}
+
+// A run that knows it will open files has its workers started before it asks for the first one;
+// the same worker then opens the files, and one that cannot start is reported at the first file.
+TEST_F(OpenAheadTest, WorkersStartedAtOnceAreReadyBeforeTheFirstFile)
+{
+    const QString a = write("a.htm", "<p>first</p>");
+    const QString b = write("b.htm", "<p>second</p>");
+    const QString starts = dir.filePath("starts.log");
+    const QString script = write("logs-start.sh", QStringLiteral("#!/bin/sh\necho started >> '%1'\nexec '%2'\n")
+                                                      .arg(starts, QCoreApplication::applicationDirPath() + "/tabulon-open-worker")
+                                                      .toUtf8());
+    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    OpenerSettings eager = settings(1);
+    eager.program = script;
+    eager.startWorkersAtOnce = true;
+    {
+        OpenAhead ahead(eager);
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFile::exists(starts) && clock.elapsed() < 20000)
+            QThread::msleep(5);
+        EXPECT_TRUE(QFile::exists(starts)) << "no worker started before a file was asked for";
+        EXPECT_EQ(firstCell(ahead.open(a, nullptr)), "first");
+        EXPECT_EQ(firstCell(ahead.open(b, nullptr)), "second");
+    }
+    EXPECT_EQ(testing_fakes::readFile(starts), "started\n");
+    eager.program = dir.filePath("missing-program");
+    OpenAhead missing(eager);
+    const OpenerFailure failure = failureOf(missing, a);
+    EXPECT_EQ(failure.kind(), OpenerFailureKind::WorkerFailed);
+    EXPECT_TRUE(failure.text().startsWith("the program that opens files could not be started")) << failure.text().toStdString();
 }
 
 // A worker that dies is noticed and replaced; one that never answers is ended with the opener.

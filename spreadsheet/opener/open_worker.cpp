@@ -21,6 +21,16 @@ void OpenWorker::fail(OpenerFailureKind kind, const QString &reason)
     throw OpenerFailure(kind, reason);
 }
 
+void OpenWorker::start()
+{
+    if (m_process)
+        return;
+    try {
+        m_process = platform::ChildProcess::start(m_program, {});
+    } catch (const platform::Failure &) {
+    }
+}
+
 std::shared_ptr<WorkbookModel> OpenWorker::open(const QString &path, const OpenLimits &limits,
                                                 const std::atomic<bool> &stop)
 {

@@ -24,6 +24,10 @@ public:
     // (the worker is then killed). Throws OpenerFailure.
     std::shared_ptr<WorkbookModel> open(const QString &path, const OpenLimits &limits, const std::atomic<bool> &stop);
 
+    // Starts the worker process ahead of the first file. A worker that cannot be started is left
+    // for open() to try again and report.
+    void start();
+
 private:
     [[noreturn]] void fail(OpenerFailureKind kind, const QString &reason);
 
