@@ -7,16 +7,39 @@
 #include "spreadsheet/html/style_resolver.h"
 #include "spreadsheet/html/text_builder.h"
 
-#include <functional>
+#include <memory>
+#include <type_traits>
 
 struct GumboInternalNode;
 
 namespace spreadsheet {
 
 // Takes a table met by the walk (`table` resolved as `style`), whose text would have the look
-// `look`; returns false to let the table's text flow instead.
-using TableHandler =
-    std::function<bool(const GumboInternalNode *table, const ElementStyle &style, const RunStyle &look)>;
+// `look`; returns false to let the table's text flow instead. It refers to the caller's callable
+// (a lambda, mostly) without copying it: a walk runs for every table cell, and a copy would be
+// made on the heap each time.
+class TableHandler
+{
+public:
+    template <typename F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, TableHandler>)
+    TableHandler(F &&handler) // NOLINT: taken where a lambda is passed
+        : m_handler(const_cast<void *>(static_cast<const void *>(std::addressof(handler)))),
+          m_call([](void *h, const GumboInternalNode *table, const ElementStyle &style, const RunStyle &look) {
+              return bool((*static_cast<std::remove_reference_t<F> *>(h))(table, style, look));
+          })
+    {
+    }
+
+    bool operator()(const GumboInternalNode *table, const ElementStyle &style, const RunStyle &look) const
+    {
+        return m_call(m_handler, table, style, look);
+    }
+
+private:
+    void *m_handler;
+    bool (*m_call)(void *, const GumboInternalNode *, const ElementStyle &, const RunStyle &);
+};
 
 // Whether collapsed content (display:none in an office suite's page) is part of the text: inside
 // a table's cells it is, outside tables it stays out as a browser shows it.
