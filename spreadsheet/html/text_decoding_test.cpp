@@ -36,6 +36,25 @@ TEST(TextDecodingTest, FindsTheCharacterSetAsABrowserDoes)
         EXPECT_EQ(QString::fromUtf8(decodeHtmlToUtf8(c.bytes)), c.expected) << c.name;
 }
 
+// Whether a page is UTF-8 is judged on every byte, wherever a character outside ASCII stands in
+// a long run of ASCII (the run is read eight bytes at a time).
+TEST(TextDecodingTest, AByteOutsideAsciiCountsWhereverItStands)
+{
+    for (int at = 0; at <= 24; ++at) {
+        const QByteArray before(at, 'a');
+        const QByteArray after(24 - at, 'z');
+        SCOPED_TRACE(at);
+        // A valid two-byte character keeps the page UTF-8...
+        EXPECT_EQ(QString::fromUtf8(decodeHtmlToUtf8(before + "\xC3\xA9" + after)),
+                  QString::fromLatin1(before) + QChar(0xE9) + QString::fromLatin1(after));
+        // ...a lone byte past ASCII makes it windows-1252, as a browser guesses.
+        EXPECT_EQ(QString::fromUtf8(decodeHtmlToUtf8(before + "\xE9" + after)),
+                  QString::fromLatin1(before) + QChar(0xE9) + QString::fromLatin1(after));
+        EXPECT_EQ(QString::fromUtf8(decodeHtmlToUtf8(before + "\x80" + after)),
+                  QString::fromLatin1(before) + QChar(0x20AC) + QString::fromLatin1(after));
+    }
+}
+
 TEST(TextDecodingTest, DeclarationCountsOnlyInTheFirst1024Bytes)
 {
     QByteArray late(1100, ' ');
