@@ -1,5 +1,6 @@
 #include "spreadsheet/xlsx/zip_writer.h"
 
+#include "spreadsheet/xlsx/crc32.h"
 #include "spreadsheet/xlsx/deflate_encoder.h"
 #include "spreadsheet/xlsx/xlsx_saver.h"
 
@@ -132,7 +133,7 @@ ZipWriter::Deflated ZipWriter::deflatePiece(const std::string &piece, int level)
 {
     Deflated result;
     result.size = piece.size();
-    result.crc = std::uint32_t(crc32(0, reinterpret_cast<const Bytef *>(piece.data()), uInt(piece.size())));
+    result.crc = crc32Of(0, piece.data(), piece.size());
     if (level == kOwnEncoderLevel) {
         deflateJoinable(piece, result.data);
         return result;
