@@ -102,16 +102,7 @@ void pasteBlock(SheetModel &sheet, const Block &block, std::int32_t row, std::in
     for (size_t r = 0; r < block.rows.size(); ++r) {
         if (progress && r % kRowsBetweenProgress == kRowsBetweenProgress - 1)
             progress();
-        const auto &cells = block.rows[r];
-        auto last = cells.size();
-        while (last > 0 && !cells[last - 1].isUsed())
-            --last;
-        if (last > 0)
-            sheet.reserveRow(row + std::int32_t(r), column + std::int32_t(last));
-        for (size_t c = 0; c < cells.size(); ++c) {
-            if (cells[c].isUsed())
-                sheet.setCell(row + std::int32_t(r), column + std::int32_t(c), cells[c]);
-        }
+        sheet.setUsedCells(row + std::int32_t(r), column, block.rows[r]);
     }
     for (const auto &m : block.merges)
         sheet.addMerge({m.top + row, m.left + column, m.bottom + row, m.right + column});

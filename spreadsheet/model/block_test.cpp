@@ -32,6 +32,34 @@ TEST(BlockTest, CopyClipsMergesAndLinksToTheArea)
     EXPECT_EQ(target.usedArea(), (CellRect{4, 4, 6, 6}));
 }
 
+// A pasted row puts its used cells where they belong and leaves the places of its unused ones
+// (cleared before) as they are; each row is grown once, to its last used cell.
+TEST(BlockTest, PastedRowsPutTheirUsedCellsAndGrowToTheLastOfThem)
+{
+    SheetModel source("S");
+    source.setCell(0, 1, Cell::ofText("b"));
+    source.setCell(0, 3, Cell::ofNumber(4));
+    source.setCell(2, 0, Cell::ofText("first"));
+    Cell formattedEmpty;
+    formattedEmpty.format = 7; // an empty cell with a format of its own is used
+    source.setCell(2, 4, formattedEmpty);
+    const Block block = copyBlock(source, {0, 0, 3, 5});
+
+    SheetModel target("T");
+    target.setCell(10, 0, Cell::ofText("left of the paste"));
+    target.setCell(11, 3, Cell::ofText("under the paste"));
+    pasteBlock(target, block, 10, 2);
+    EXPECT_EQ(target.cell(10, 0), Cell::ofText("left of the paste"));
+    EXPECT_EQ(target.cell(10, 3), Cell::ofText("b"));
+    EXPECT_EQ(target.cell(10, 5), Cell::ofNumber(4));
+    EXPECT_EQ(target.cell(11, 3), Cell()); // cleared by the paste, its row in the block empty
+    EXPECT_EQ(target.cell(12, 2), Cell::ofText("first"));
+    EXPECT_EQ(target.cell(12, 6), formattedEmpty);
+    EXPECT_EQ(target.storedRow(10).size(), 6u);
+    EXPECT_EQ(target.storedRow(12).size(), 7u);
+    EXPECT_EQ(target.usedArea(), (CellRect{10, 0, 12, 6}));
+}
+
 TEST(BlockTest, UsedAreaShrinksWhenUsedCellsAreErased)
 {
     SheetModel sheet("S");

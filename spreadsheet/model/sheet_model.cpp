@@ -41,6 +41,28 @@ void SheetModel::setCell(std::int32_t row, std::int32_t column, Cell cell)
     extendBounds({row, column, row, column});
 }
 
+void SheetModel::setUsedCells(std::int32_t row, std::int32_t column, std::span<const Cell> cells)
+{
+    std::size_t first = 0;
+    while (first < cells.size() && !cells[first].isUsed())
+        ++first;
+    std::size_t end = cells.size();
+    while (end > first && !cells[end - 1].isUsed())
+        --end;
+    if (first == end)
+        return;
+    if (size_t(row) >= m_rows.size())
+        m_rows.resize(size_t(row) + 1);
+    auto &r = m_rows[size_t(row)];
+    if (r.size() < size_t(column) + end)
+        r.resize(size_t(column) + end);
+    for (std::size_t c = first; c < end; ++c) {
+        if (cells[c].isUsed())
+            r[size_t(column) + c] = cells[c];
+    }
+    extendBounds({row, column + std::int32_t(first), row, column + std::int32_t(end) - 1});
+}
+
 void SheetModel::reserveRow(std::int32_t row, std::int32_t columns)
 {
     if (size_t(row) >= m_rows.size())

@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <span>
 #include <vector>
 
 namespace spreadsheet {
@@ -37,6 +38,9 @@ public:
     // Makes room at once for `columns` cells in `row`, which is about to be written left to right
     // (a row grown cell by cell is copied each time it doubles).
     void reserveRow(std::int32_t row, std::int32_t columns);
+    // The used cells of `cells` into `row` from `column` on, as setCell would put each; the
+    // places of unused ones keep what they hold.
+    void setUsedCells(std::int32_t row, std::int32_t column, std::span<const Cell> cells);
     std::int32_t storedRowCount() const { return std::int32_t(m_rows.size()); }
     const std::vector<Cell> &storedRow(std::int32_t row) const { return m_rows[size_t(row)]; }
     // Puts back everything a sheet held at once: rows as storedRow() gave them and merged areas as
