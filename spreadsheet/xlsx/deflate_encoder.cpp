@@ -157,6 +157,8 @@ public:
 
     void bytes(const char *data, std::size_t size)
     {
+        if (size == 0)
+            return; // the empty closing block has no data, and maybe no address for it
         std::memcpy(m_out, data, size);
         m_out += size;
     }
