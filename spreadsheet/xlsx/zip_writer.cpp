@@ -76,9 +76,9 @@ ZipWriter::~ZipWriter()
 {
     // Pieces still being deflated use no member of the writer, but they are waited for so that
     // no thread outlives it.
-    for (auto &pending : m_pending) {
-        if (pending.valid())
-            pending.wait();
+    for (Queued &queued : m_queue) {
+        if (queued.piece.valid())
+            queued.piece.wait();
     }
 }
 
@@ -106,7 +106,6 @@ void ZipWriter::beginPart(std::string_view name, std::uint64_t sizeBound)
 {
     Entry entry;
     entry.name = std::string(name);
-    entry.headerOffset = m_offset;
     // The deflated form of data that does not shrink is a little larger than the data.
     entry.zip64Header = m_zip64Always || sizeBound + sizeBound / 64 + 4096 >= kMax32;
     Bytes header;
@@ -124,8 +123,8 @@ void ZipWriter::beginPart(std::string_view name, std::uint64_t sizeBound)
         .text(entry.name);
     if (entry.zip64Header)
         header.u16(0x0001).u16(16).u64(0).u64(0);
-    write(header.bytes());
     m_entries.push_back(std::move(entry));
+    m_queue.push_back({Queued::What::Header, m_entries.size() - 1, header.bytes(), {}});
     m_inPart = true;
 }
 
@@ -167,14 +166,17 @@ void ZipWriter::appendToPart(std::string piece)
     const auto job = [p = std::make_shared<const std::string>(std::move(piece)), level = m_level] {
         return deflatePiece(*p, level);
     };
+    std::future<Deflated> deflating;
     try {
-        m_pending.push_back(std::async(std::launch::async, job));
+        deflating = std::async(std::launch::async, job);
     } catch (const std::system_error &) {
         // No thread to be had: the piece is deflated here when its turn comes.
-        m_pending.push_back(std::async(std::launch::deferred, job));
+        deflating = std::async(std::launch::deferred, job);
     }
-    while (m_pending.size() > m_maxPending)
-        writeOldestPiece();
+    m_queue.push_back({Queued::What::Piece, m_entries.size() - 1, {}, std::move(deflating)});
+    ++m_piecesQueued;
+    while (m_piecesQueued > m_maxPending)
+        writeOldest();
 }
 
 void ZipWriter::appendToPartIfFull(std::string &piece)
@@ -191,26 +193,32 @@ std::string ZipWriter::newPiece()
     return piece;
 }
 
-void ZipWriter::writeOldestPiece()
+void ZipWriter::writeOldest()
 {
-    // Taken out of the queue before its result is asked for: a piece that failed leaves no spent
-    // future behind for the destructor to wait on.
-    std::future<Deflated> oldest = std::move(m_pending.front());
-    m_pending.pop_front();
-    Deflated piece = oldest.get();
-    Entry &entry = m_entries.back();
-    entry.crc = std::uint32_t(crc32_combine(entry.crc, piece.crc, z_off_t(piece.size)));
-    entry.size += piece.size;
-    entry.compressedSize += piece.data.size();
-    write(piece.data);
-}
-
-void ZipWriter::endPart()
-{
-    while (!m_pending.empty())
-        writeOldestPiece();
+    // Taken out of the queue before a piece's result is asked for: a piece that failed leaves no
+    // spent future behind for the destructor to wait on.
+    Queued queued = std::move(m_queue.front());
+    m_queue.pop_front();
+    switch (queued.what) {
+    case Queued::What::Header:
+        m_entries[queued.entry].headerOffset = m_offset;
+        write(queued.header);
+        return;
+    case Queued::What::Piece: {
+        --m_piecesQueued;
+        Deflated piece = queued.piece.get();
+        Entry &entry = m_entries[queued.entry];
+        entry.crc = std::uint32_t(crc32_combine(entry.crc, piece.crc, z_off_t(piece.size)));
+        entry.size += piece.size;
+        entry.compressedSize += piece.data.size();
+        write(piece.data);
+        return;
+    }
+    case Queued::What::End:
+        break;
+    }
     write(kFinalBlock, sizeof kFinalBlock);
-    Entry &entry = m_entries.back();
+    Entry &entry = m_entries[queued.entry];
     entry.compressedSize += sizeof kFinalBlock;
     if (!entry.zip64Header && (entry.size >= kMax32 || entry.compressedSize >= kMax32))
         throw SaveFailure(SaveFailureKind::TooLarge, QStringLiteral("a part of the file grew past 4 GiB"));
@@ -225,6 +233,11 @@ void ZipWriter::endPart()
         sizes.u64(entry.size).u64(entry.compressedSize);
         patch(entry.headerOffset + kLocalHeaderSize + entry.name.size() + 4, sizes.bytes());
     }
+}
+
+void ZipWriter::endPart()
+{
+    m_queue.push_back({Queued::What::End, m_entries.size() - 1, {}, {}});
     m_inPart = false;
 }
 
@@ -296,6 +309,8 @@ void ZipWriter::finish()
 {
     if (m_inPart)
         endPart();
+    while (!m_queue.empty())
+        writeOldest();
     writeCentralDirectory();
     m_file->close();
 }

@@ -17,7 +17,7 @@
 namespace spreadsheet {
 
 // Thread rules: one thread calls every member; the writer deflates on threads of its own and
-// waits for them in endPart(), finish() and the destructor.
+// waits for them in appendToPart() (when too many wait), finish() and the destructor.
 class ZipWriter
 {
 public:
@@ -72,8 +72,19 @@ private:
         std::uint64_t size = 0;
     };
 
+    // What waits to be written, in file order: a part's local header, a piece being deflated, or
+    // the end of a part (its last block, and its sizes and checksum patched into its header).
+    // A part is begun while the pieces of the one before are still being deflated.
+    struct Queued
+    {
+        enum class What { Header, Piece, End } what;
+        std::size_t entry;
+        std::string header;
+        std::future<Deflated> piece;
+    };
+
     static Deflated deflatePiece(const std::string &piece, int level);
-    void writeOldestPiece();
+    void writeOldest();
     void write(const void *data, std::size_t size);
     void write(std::string_view bytes) { write(bytes.data(), bytes.size()); }
     // Overwrites bytes written before, leaving the write position at the end.
@@ -86,7 +97,8 @@ private:
     std::uint64_t m_offset = 0;
     std::vector<Entry> m_entries;
     bool m_inPart = false;
-    std::deque<std::future<Deflated>> m_pending;
+    std::deque<Queued> m_queue;
+    std::size_t m_piecesQueued = 0;
     std::size_t m_maxPending = 2;
     std::uint16_t m_dosTime = 0;
     std::uint16_t m_dosDate = 0;

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace spreadsheet;
 
 namespace {
@@ -45,6 +48,38 @@ TEST(ZipWriterTest, PiecesDeflatedApartReadBackAsOnePart)
     EXPECT_EQ(testing_fakes::readXlsxPart(path, "small.xml"), "<a/>");
     EXPECT_EQ(testing_fakes::readXlsxPart(path, "big.xml").toStdString(), first + second + "end");
     EXPECT_EQ(testing_fakes::readXlsxPart(path, "empty.xml"), "");
+}
+
+// Parts follow each other while the pieces of those before are still being deflated: each
+// still reads back whole, in its place, with its own size and checksum.
+TEST(ZipWriterTest, PartsBegunBeforeThoseBeforeAreWrittenReadBackInOrder)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("queued.zip");
+    std::vector<std::pair<std::string, std::string>> parts;
+    {
+        ZipWriter zip(create(path));
+        for (int p = 0; p < 12; ++p) {
+            const std::string name = "part" + std::to_string(p) + ".xml";
+            std::string content;
+            if (p % 3 == 0) {
+                content = "<small n=\"" + std::to_string(p) + "\"/>";
+                zip.addPart(name, content);
+            } else {
+                zip.beginPart(name, 4 << 20);
+                for (int piece = 0; piece < p % 4 + 1; ++piece) {
+                    const std::string text = repeated("<row>part " + std::to_string(p) + " piece " + std::to_string(piece) + " ", 20000);
+                    zip.appendToPart(text);
+                    content += text;
+                }
+                zip.endPart();
+            }
+            parts.emplace_back(name, content);
+        }
+        zip.finish();
+    }
+    for (const auto &[name, content] : parts)
+        EXPECT_EQ(testing_fakes::readXlsxPart(path, QString::fromStdString(name)).toStdString(), content) << name;
 }
 
 TEST(ZipWriterTest, PartThatMayPass4GiBGetsZip64HeaderReadersAccept)
