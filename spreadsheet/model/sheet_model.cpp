@@ -32,13 +32,18 @@ void SheetModel::setCell(std::int32_t row, std::int32_t column, Cell cell)
         old = std::move(cell);
         return;
     }
-    if (size_t(row) >= m_rows.size())
-        m_rows.resize(size_t(row) + 1);
-    auto &r = m_rows[size_t(row)];
+    auto &r = storedRowMade(row);
     if (size_t(column) >= r.size())
         r.resize(size_t(column) + 1);
     r[size_t(column)] = std::move(cell);
     extendBounds({row, column, row, column});
+}
+
+std::vector<Cell> &SheetModel::storedRowMade(std::int32_t row)
+{
+    if (size_t(row) >= m_rows.size())
+        m_rows.resize(size_t(row) + 1);
+    return m_rows[size_t(row)];
 }
 
 void SheetModel::setUsedCells(std::int32_t row, std::int32_t column, std::span<const Cell> cells)
@@ -51,9 +56,7 @@ void SheetModel::setUsedCells(std::int32_t row, std::int32_t column, std::span<c
         --end;
     if (first == end)
         return;
-    if (size_t(row) >= m_rows.size())
-        m_rows.resize(size_t(row) + 1);
-    auto &r = m_rows[size_t(row)];
+    auto &r = storedRowMade(row);
     if (r.size() < size_t(column) + end)
         r.resize(size_t(column) + end);
     for (std::size_t c = first; c < end; ++c) {
@@ -65,9 +68,7 @@ void SheetModel::setUsedCells(std::int32_t row, std::int32_t column, std::span<c
 
 void SheetModel::reserveRow(std::int32_t row, std::int32_t columns)
 {
-    if (size_t(row) >= m_rows.size())
-        m_rows.resize(size_t(row) + 1);
-    m_rows[size_t(row)].reserve(size_t(std::clamp(columns, 0, kMaxColumns)));
+    storedRowMade(row).reserve(size_t(std::clamp(columns, 0, kMaxColumns)));
 }
 
 void SheetModel::restore(std::vector<std::vector<Cell>> rows, std::vector<CellRect> merges)

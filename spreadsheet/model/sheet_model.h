@@ -86,6 +86,8 @@ public:
 private:
     friend class WorkbookModel; // keeps m_position
     void extendBounds(const CellRect &area) const;
+    // Row `row` as stored, with the rows before it made first when it is past the last one.
+    std::vector<Cell> &storedRowMade(std::int32_t row);
 
     int m_position = -1; // where the workbook holding the sheet has it: a handle asks on every call
 

@@ -231,6 +231,9 @@ struct CodeLengthItem
     std::uint8_t extra;
 };
 
+// The bits of the count that follows a repeat symbol; none after a length.
+int repeatBits(std::uint8_t symbol) { return symbol == 16 ? 2 : symbol == 17 ? 3 : symbol == 18 ? 7 : 0; }
+
 std::vector<CodeLengthItem> runLengths(const std::uint8_t *lengths, std::size_t count)
 {
     std::vector<CodeLengthItem> items;
@@ -312,7 +315,7 @@ void writeBlock(BitWriter &writer, const std::vector<Symbol> &symbols, std::stri
     for (std::size_t s = 0; s < 19; ++s)
         bits += std::uint64_t(itemCount[s]) * itemLengths[s];
     for (const CodeLengthItem &item : items)
-        bits += item.symbol == 16 ? 2 : item.symbol == 17 ? 3 : item.symbol == 18 ? 7 : 0;
+        bits += std::uint64_t(repeatBits(item.symbol));
     for (std::size_t s = 0; s < kLiteralCodes; ++s)
         bits += std::uint64_t(literalCount[s]) * literalLengths[s];
     for (std::size_t s = 0; s < kDistanceCodes; ++s)
@@ -333,8 +336,8 @@ void writeBlock(BitWriter &writer, const std::vector<Symbol> &symbols, std::stri
         writer.put(itemLengths[kCodeLengthOrder[i]], 3);
     for (const CodeLengthItem &item : items) {
         writer.put(itemCodes[item.symbol], itemLengths[item.symbol]);
-        if (item.symbol >= 16)
-            writer.put(item.extra, item.symbol == 16 ? 2 : item.symbol == 17 ? 3 : 7);
+        if (const int bits = repeatBits(item.symbol))
+            writer.put(item.extra, bits);
     }
     for (const Symbol &symbol : symbols) {
         if (symbol.distance == 0) {

@@ -149,9 +149,8 @@ char *writeShortDecimal(char *buffer, double value)
         // One correctly rounded division is what reading the text back gives.
         if (scaled / scale != magnitude)
             continue;
-        char digitsBuffer[24];
-        const char *digits = digitsBuffer;
-        const char *digitsEnd = std::to_chars(digitsBuffer, digitsBuffer + sizeof digitsBuffer, std::uint64_t(scaled)).ptr;
+        char digits[kLongestInteger];
+        char *digitsEnd = std::to_chars(digits, digits + sizeof digits, std::uint64_t(scaled)).ptr;
         const std::size_t count = std::size_t(digitsEnd - digits);
         std::size_t significant = count;
         while (significant > 1 && digits[significant - 1] == '0')
