@@ -2,7 +2,7 @@
 
 #include "app/single_instance.h"
 
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "platform/desktop.h"
 #include "platform/file_system.h"
 #include "platform/qt_dialogs.h"
@@ -43,11 +43,11 @@ int runTabulon(QApplication &application)
                             [openAhead](const QStringList &next) { openAhead->expect(next); },
                             [presenter] { presenter->bringForward(); }};
 
-    Form1 form(services);
+    MainWindow form(services);
     dialogs.setOwner(&form);
     // While a file opens on the other core, the windows stay alive.
     server.whileWaiting = [&form] { form.yieldToEvents(); };
-    if (!form.Form_Load())
+    if (!form.startUp())
         return 1;
     if (const QScreen *screen = form.screen())
         form.move(screen->availableGeometry().center() - form.rect().center());

@@ -9,27 +9,27 @@
 
 namespace app {
 
-class Form1;
+class MainWindow;
 
 class WindowImportHost final : public import::ImportHost
 {
 public:
-    WindowImportHost(Form1 &form, std::function<void(const QStringList &)> expectOpens)
+    WindowImportHost(MainWindow &form, std::function<void(const QStringList &)> expectOpens)
         : m_form(form), m_expectOpens(std::move(expectOpens))
     {
     }
 
     long listCount() override;
     QString listText(long position) override;
-    bool option4() override;
-    bool option1() override;
+    bool placesInOneSheet() override;
+    bool placesTopToBottom() override;
     void setMousePointer(int pointer) override;
     void setProgressValue(double value) override;
     void setProgressText(const QString &text) override;
     void yieldToEvents() override;
 
 private:
-    Form1 &m_form;
+    MainWindow &m_form;
     std::function<void(const QStringList &)> m_expectOpens;
 };
 

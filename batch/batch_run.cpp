@@ -55,7 +55,7 @@ int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, b
     server.setOpenAhead(openAhead);
     ConsoleHost host(files, options->oneSheet, options->topToBottom, err, progressOnTerminal,
                      [&](const QStringList &next) { openAhead->expect(next); });
-    import::PushButton2_Click({host, dialogs, reporter, server});
+    import::runImport({host, dialogs, reporter, server});
 
     if (!presenter->presented())
         return ExitStepFailed; // the run ended before it made a workbook ("No files added.")

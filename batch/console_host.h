@@ -24,8 +24,8 @@ public:
 
     long listCount() override { return long(m_files.size()); }
     QString listText(long position) override;
-    bool option4() override { return m_oneSheet; }
-    bool option1() override { return m_topToBottom; }
+    bool placesInOneSheet() override { return m_oneSheet; }
+    bool placesTopToBottom() override { return m_topToBottom; }
     void setMousePointer(int) override {}
     void setProgressValue(double value) override;
     void setProgressText(const QString &text) override;

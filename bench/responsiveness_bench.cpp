@@ -76,7 +76,7 @@ int main(int argc, char **argv)
     testing_fakes::RecordingReporter reporter;
 
     host.clock.start();
-    import::PushButton2_Click({host, dialogs, reporter, server});
+    import::runImport({host, dialogs, reporter, server});
     host.mark("the end");
     std::printf("%d files of %d rows (%.1f MB) imported in %.2f s with %d yields; longest stretch without a "
                 "yield: %.0f ms, from %s to %s\n",

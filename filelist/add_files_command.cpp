@@ -7,7 +7,7 @@
 
 namespace filelist {
 
-void PushButton1_Click(FileList &list, platform::Dialogs &dialogs, platform::ErrorReporter &reporter)
+void addFiles(FileList &list, platform::Dialogs &dialogs, platform::ErrorReporter &reporter)
 {
     platform::GuardedProcedure g(reporter, kAddFilesLocation);
     QString fileName;
@@ -41,7 +41,7 @@ void PushButton1_Click(FileList &list, platform::Dialogs &dialogs, platform::Err
     if (g.test(118, [&] { return parts.size() == 1; }, platform::IfFailed::TakeThen)) {
         QString single;
         g.step(120, [&] { single = parts.value(0); });
-        g.step(122, [&] { list.Add(single); }); // a single file is added exactly as chosen
+        g.step(122, [&] { list.addEntry(single); }); // a single file is added exactly as chosen
         return;
     }
     qsizetype first = 0;
@@ -52,7 +52,7 @@ void PushButton1_Click(FileList &list, platform::Dialogs &dialogs, platform::Err
         QString path;
         g.step(136, [&] { path = parts[0] + QDir::separator() + parts[i]; });
         g.step(138, [&] { path = FixDoubleBackslashes(path); });
-        g.step(140, [&] { list.Add(path); });
+        g.step(140, [&] { list.addEntry(path); });
     }
 }
 

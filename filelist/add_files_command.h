@@ -11,6 +11,6 @@ inline const QString kAddFilesLocation = QStringLiteral("Ferrulin2021/08/31.Form
 inline const QString kAddFilesTitle = QStringLiteral("Add File(s) - Hold Ctrl to select multiple files");
 inline const QString kAddFilesFilter = QStringLiteral("HTML Files (*.htm;*.html)|*.htm;*.html|All Files (*.*)|*.*|");
 
-void PushButton1_Click(FileList &list, platform::Dialogs &dialogs, platform::ErrorReporter &reporter);
+void addFiles(FileList &list, platform::Dialogs &dialogs, platform::ErrorReporter &reporter);
 
 } // namespace filelist

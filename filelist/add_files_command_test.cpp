@@ -37,7 +37,7 @@ TEST(AddFilesCommandTest, ChosenFilesAreAppendedInTheDialogsOrder)
         testing_fakes::ScriptedDialogs dialogs;
         testing_fakes::RecordingReporter reporter;
         dialogs.openResult = c.fileName;
-        PushButton1_Click(list, dialogs, reporter);
+        addFiles(list, dialogs, reporter);
         std::vector<QString> expected{"/data/a.htm"};
         expected.insert(expected.end(), c.added.begin(), c.added.end());
         EXPECT_EQ(list.texts, expected);
@@ -55,15 +55,15 @@ TEST(AddFilesCommandTest, TooManyFilesIsAMessageAndAddsNothing)
     testing_fakes::ScriptedDialogs dialogs;
     testing_fakes::RecordingReporter reporter;
     dialogs.openFailure = platform::kNameBufferTooSmall;
-    PushButton1_Click(list, dialogs, reporter);
-    EXPECT_EQ(list.Count(), 0);
+    addFiles(list, dialogs, reporter);
+    EXPECT_EQ(list.entryCount(), 0);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button.");
     EXPECT_EQ(dialogs.shown[0].title, "");
     EXPECT_TRUE(reporter.reports.empty());
 
     dialogs.openFailure = 32755; // any other failure of the dialog is reported
-    PushButton1_Click(list, dialogs, reporter);
+    addFiles(list, dialogs, reporter);
     EXPECT_EQ(reporter.statements(), std::vector<int>{112});
     EXPECT_EQ(reporter.reports[0].location, "Ferrulin2021/08/31.Form1.PushButton1_Click");
 }

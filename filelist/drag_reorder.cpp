@@ -15,30 +15,30 @@ void DragReorder::pointerMoved(long hit, int screenY)
     const long dragged = m_list.positionOf(m_dragged);
     if (dragged <= 0)
         return;
-    const QString draggedText = m_list.Text(dragged);
-    const QString hitText = m_list.Text(hit);
+    const QString draggedText = m_list.entryText(dragged);
+    const QString hitText = m_list.entryText(hit);
     if (hitText == draggedText)
         return;
-    m_list.setText(dragged, hitText);
-    m_list.setText(hit, draggedText);
+    m_list.setEntryText(dragged, hitText);
+    m_list.setEntryText(hit, draggedText);
     m_list.select(hit);
     m_dragged = m_list.entryAt(hit);
     if (screenY < kScrollUpBelowY) {
         if (hit - 1 >= 1)
-            m_list.EnsureVisible(hit - 1);
+            m_list.scrollToEntry(hit - 1);
     } else if (screenY >= kScrollDownFromY) {
-        if (hit + 1 <= m_list.Count())
-            m_list.EnsureVisible(hit + 1);
+        if (hit + 1 <= m_list.entryCount())
+            m_list.scrollToEntry(hit + 1);
     }
 }
 
 void removeSelectedEntry(FileList &list, bool busy)
 {
-    if (busy || list.Count() < 1)
+    if (busy || list.entryCount() < 1)
         return;
     const long selected = list.selectedIndex();
     if (selected > 0)
-        list.Remove(selected);
+        list.removeEntry(selected);
 }
 
 } // namespace filelist

@@ -59,7 +59,7 @@ TEST(DragReorderTest, EntryThatLeftTheListIsNotDragged)
     DragReorder d(list);
     list.select(1);
     d.itemClicked();
-    list.Remove(1);
+    list.removeEntry(1);
     d.buttonPressed();
     d.pointerMoved(2, kMiddle);
     EXPECT_EQ(list.texts, (std::vector<QString>{"B", "C"}));
@@ -94,12 +94,12 @@ TEST(DragReorderTest, DeleteRemovesTheSelectedEntryUnlessBusy)
     VectorList list({"1", "2", "3", "4", "5"});
     list.select(3);
     removeSelectedEntry(list, true);
-    EXPECT_EQ(list.Count(), 5);
+    EXPECT_EQ(list.entryCount(), 5);
     removeSelectedEntry(list, false);
     EXPECT_EQ(list.texts, (std::vector<QString>{"1", "2", "4", "5"}));
     VectorList empty({});
     removeSelectedEntry(empty, false);
-    EXPECT_EQ(empty.Count(), 0);
+    EXPECT_EQ(empty.entryCount(), 0);
 }
 
 } // namespace

@@ -21,20 +21,20 @@ public:
     virtual ~FileList() = default;
 
     // Appends `text`, or inserts it as entry `position` (1 ≤ position ≤ count + 1).
-    virtual void Add(const QString &text, long position = 0) = 0;
-    virtual void Remove(long position) = 0;
-    virtual void Clear() = 0;
-    virtual long Count() const = 0;
-    virtual QString Text(long position) const = 0;
-    virtual void setText(long position, const QString &text) = 0;
+    virtual void addEntry(const QString &text, long position = 0) = 0;
+    virtual void removeEntry(long position) = 0;
+    virtual void clearEntries() = 0;
+    virtual long entryCount() const = 0;
+    virtual QString entryText(long position) const = 0;
+    virtual void setEntryText(long position, const QString &text) = 0;
 
     // The selected entry's position, 0 when none is selected.
     virtual long selectedIndex() const = 0;
     virtual void select(long position) = 0;
-    virtual void EnsureVisible(long position) = 0;
+    virtual void scrollToEntry(long position) = 0;
     // The entry under a point of the list's viewport, 0 when none.
-    virtual long HitTest(const QPoint &point) const = 0;
-    virtual void SetFocus() = 0;
+    virtual long entryAtPoint(const QPoint &point) const = 0;
+    virtual void focusList() = 0;
 
     virtual EntryId entryAt(long position) const = 0;
     // Where `entry` stands now, 0 when it left the list.

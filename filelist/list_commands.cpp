@@ -24,46 +24,46 @@ void move(FileList &list, bool busy, platform::ErrorReporter &reporter, Directio
     GuardedProcedure g(reporter, direction == Direction::Up ? kMoveUpLocation : kMoveDownLocation);
     if (g.test(100, [&] { return busy; }, IfFailed::TakeElse))
         return;
-    if (g.test(102, [&] { return list.Count() == 0; }, IfFailed::TakeElse))
+    if (g.test(102, [&] { return list.entryCount() == 0; }, IfFailed::TakeElse))
         return;
     // With nothing selected there is nothing to move, and nothing to report.
     if (list.selectedIndex() <= 0)
         return;
     long p = 0;
     g.step(104, [&] { p = selectedPosition(list); });
-    const auto atEdge = [&] { return direction == Direction::Up ? p < 2 : p >= list.Count(); };
+    const auto atEdge = [&] { return direction == Direction::Up ? p < 2 : p >= list.entryCount(); };
     if (!g.test(106, atEdge, IfFailed::TakeThen)) {
         const long target = direction == Direction::Up ? p - 1 : p + 1;
         g.step(108, [&] {
-            list.Add(list.Text(selectedPosition(list)), direction == Direction::Up ? p - 1 : p + 2);
+            list.addEntry(list.entryText(selectedPosition(list)), direction == Direction::Up ? p - 1 : p + 2);
         });
-        g.step(110, [&] { list.Remove(direction == Direction::Up ? p + 1 : p); });
+        g.step(110, [&] { list.removeEntry(direction == Direction::Up ? p + 1 : p); });
         g.step(112, [&] { list.select(target); });
-        g.step(114, [&] { list.EnsureVisible(target); });
-        g.step(116, [&] { list.SetFocus(); });
+        g.step(114, [&] { list.scrollToEntry(target); });
+        g.step(116, [&] { list.focusList(); });
         return;
     }
-    g.step(118, [&] { list.SetFocus(); });
+    g.step(118, [&] { list.focusList(); });
 }
 
 } // namespace
 
-void PushButton3_Click(FileList &list, bool busy, platform::ErrorReporter &reporter)
+void moveSelectedUp(FileList &list, bool busy, platform::ErrorReporter &reporter)
 {
     move(list, busy, reporter, Direction::Up);
 }
 
-void PushButton5_Click(FileList &list, bool busy, platform::ErrorReporter &reporter)
+void moveSelectedDown(FileList &list, bool busy, platform::ErrorReporter &reporter)
 {
     move(list, busy, reporter, Direction::Down);
 }
 
-void PushButton6_Click(FileList &list, bool busy, platform::ErrorReporter &reporter)
+void clearList(FileList &list, bool busy, platform::ErrorReporter &reporter)
 {
     GuardedProcedure g(reporter, kClearLocation);
     g.step(100, [&] {
         if (!busy)
-            list.Clear();
+            list.clearEntries();
     });
 }
 

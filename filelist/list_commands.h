@@ -13,10 +13,10 @@ inline const QString kClearLocation = QStringLiteral("Ferrulin2021/08/31.Form1.P
 
 // Moves the selected entry one place up: a new entry with its text goes in above, the old one
 // goes. The moved text stays selected, visible and focused.
-void PushButton3_Click(FileList &list, bool busy, platform::ErrorReporter &reporter);
+void moveSelectedUp(FileList &list, bool busy, platform::ErrorReporter &reporter);
 // The same one place down.
-void PushButton5_Click(FileList &list, bool busy, platform::ErrorReporter &reporter);
+void moveSelectedDown(FileList &list, bool busy, platform::ErrorReporter &reporter);
 // Empties the list, without asking.
-void PushButton6_Click(FileList &list, bool busy, platform::ErrorReporter &reporter);
+void clearList(FileList &list, bool busy, platform::ErrorReporter &reporter);
 
 } // namespace filelist

@@ -34,7 +34,7 @@ TEST(ListCommandsTest, MovesSwapTheSelectedTextWithItsNeighbour)
         VectorList list(c.before);
         list.select(c.selected);
         testing_fakes::RecordingReporter reporter;
-        (c.up ? PushButton3_Click : PushButton5_Click)(list, false, reporter);
+        (c.up ? moveSelectedUp : moveSelectedDown)(list, false, reporter);
         EXPECT_EQ(list.texts, c.after);
         EXPECT_EQ(list.selected, c.selectedAfter);
         EXPECT_EQ(list.focused, 1);
@@ -48,7 +48,7 @@ TEST(ListCommandsTest, MovedEntryIsANewEntryScrolledIntoView)
     const auto moved = list.entryAt(2);
     list.select(2);
     testing_fakes::RecordingReporter reporter;
-    PushButton3_Click(list, false, reporter);
+    moveSelectedUp(list, false, reporter);
     EXPECT_EQ(list.positionOf(moved), 0);
     EXPECT_EQ(list.shown, std::vector<long>{1});
 }
@@ -58,25 +58,25 @@ TEST(ListCommandsTest, NothingHappensWhileBusyOrOnAnEmptyList)
     testing_fakes::RecordingReporter reporter;
     VectorList list({"A", "B"});
     list.select(2);
-    PushButton3_Click(list, true, reporter);
-    PushButton5_Click(list, true, reporter);
-    PushButton6_Click(list, true, reporter);
+    moveSelectedUp(list, true, reporter);
+    moveSelectedDown(list, true, reporter);
+    clearList(list, true, reporter);
     EXPECT_EQ(list.texts, (std::vector<QString>{"A", "B"}));
     EXPECT_EQ(list.focused, 0);
     VectorList empty({});
-    PushButton3_Click(empty, false, reporter);
-    PushButton6_Click(empty, false, reporter);
+    moveSelectedUp(empty, false, reporter);
+    clearList(empty, false, reporter);
     EXPECT_EQ(empty.focused, 0);
     EXPECT_TRUE(reporter.reports.empty());
-    PushButton6_Click(list, false, reporter);
-    EXPECT_EQ(list.Count(), 0);
+    clearList(list, false, reporter);
+    EXPECT_EQ(list.entryCount(), 0);
 }
 
 // Nothing is selected after every add, drop and sample load, so this is the common case: the
 // move commands then do nothing and report nothing.
 TEST(ListCommandsTest, WithNothingSelectedTheMovesDoNothingAndReportNothing)
 {
-    for (auto command : {&PushButton3_Click, &PushButton5_Click}) {
+    for (auto command : {&moveSelectedUp, &moveSelectedDown}) {
         VectorList list({"A", "B"});
         testing_fakes::RecordingReporter reporter;
         command(list, false, reporter);

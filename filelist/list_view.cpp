@@ -33,7 +33,7 @@ ListView::ListView(QWidget *parent) : QTreeWidget(parent)
     viewport()->setMouseTracking(true);
 }
 
-void ListView::AddColumn(const QString &text)
+void ListView::addColumn(const QString &text)
 {
     const int column = columnCount() == 1 && headerItem()->text(0).isEmpty() ? 0 : columnCount();
     setColumnCount(column + 1);
@@ -42,7 +42,7 @@ void ListView::AddColumn(const QString &text)
 
 QTreeWidgetItem *ListView::item(long position) const
 {
-    return position >= 1 && position <= Count() ? topLevelItem(int(position - 1)) : nullptr;
+    return position >= 1 && position <= entryCount() ? topLevelItem(int(position - 1)) : nullptr;
 }
 
 QTreeWidgetItem *ListView::existingItem(long position) const
@@ -53,31 +53,31 @@ QTreeWidgetItem *ListView::existingItem(long position) const
     return entry;
 }
 
-void ListView::Add(const QString &text, long position)
+void ListView::addEntry(const QString &text, long position)
 {
-    if (position != 0 && (position < 1 || position > Count() + 1))
+    if (position != 0 && (position < 1 || position > entryCount() + 1))
         throw platform::RuntimeFailure(QStringLiteral("Index out of bounds"));
     auto *entry = new QTreeWidgetItem(QStringList{text});
     entry->setData(0, kEntryRole, QVariant::fromValue<quint64>(m_nextEntry++));
     entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (position >= 1 && position <= Count())
+    if (position >= 1 && position <= entryCount())
         insertTopLevelItem(int(position - 1), entry);
     else
         addTopLevelItem(entry);
 }
 
-void ListView::Remove(long position)
+void ListView::removeEntry(long position)
 {
     delete takeTopLevelItem(indexOfTopLevelItem(existingItem(position)));
 }
 
-void ListView::Clear() { clear(); }
+void ListView::clearEntries() { clear(); }
 
-long ListView::Count() const { return topLevelItemCount(); }
+long ListView::entryCount() const { return topLevelItemCount(); }
 
-QString ListView::Text(long position) const { return existingItem(position)->text(0); }
+QString ListView::entryText(long position) const { return existingItem(position)->text(0); }
 
-void ListView::setText(long position, const QString &text) { existingItem(position)->setText(0, text); }
+void ListView::setEntryText(long position, const QString &text) { existingItem(position)->setText(0, text); }
 
 long ListView::selectedIndex() const
 {
@@ -90,9 +90,9 @@ long ListView::selectedIndex() const
 
 void ListView::select(long position) { setCurrentItem(existingItem(position)); }
 
-void ListView::EnsureVisible(long position) { scrollToItem(existingItem(position), QAbstractItemView::EnsureVisible); }
+void ListView::scrollToEntry(long position) { scrollToItem(existingItem(position), QAbstractItemView::EnsureVisible); }
 
-long ListView::HitTest(const QPoint &point) const
+long ListView::entryAtPoint(const QPoint &point) const
 {
     // Outside the rows the list shows there is no entry, though rows scrolled out of view lie
     // there in the list's own coordinates.
@@ -102,7 +102,7 @@ long ListView::HitTest(const QPoint &point) const
     return entry ? indexOfTopLevelItem(entry) + 1 : 0;
 }
 
-void ListView::SetFocus() { setFocus(Qt::OtherFocusReason); }
+void ListView::focusList() { setFocus(Qt::OtherFocusReason); }
 
 EntryId ListView::entryAt(long position) const
 {
@@ -140,7 +140,7 @@ void ListView::mousePressEvent(QMouseEvent *event)
 void ListView::mouseMoveEvent(QMouseEvent *event)
 {
     // The list's own drag-selection is left out: reordering moves the selection itself.
-    emit moved(HitTest(event->position().toPoint()), event->globalPosition().toPoint());
+    emit moved(entryAtPoint(event->position().toPoint()), event->globalPosition().toPoint());
 }
 
 void ListView::mouseReleaseEvent(QMouseEvent *event)

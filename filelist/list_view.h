@@ -1,5 +1,5 @@
 #pragma once
-// ListView1: the list control that shows and holds the file list, in report view with one
+// The list control that shows and holds the file list, in report view with one
 // column. It reports presses, moves, releases, item clicks, the Delete key and double-clicks to
 // its owner and never sorts, edits in place or drags entries out.
 
@@ -17,22 +17,22 @@ class ListView : public QTreeWidget, public FileList
 public:
     explicit ListView(QWidget *parent = nullptr);
 
-    void Add(const QString &text, long position = 0) override;
-    void Remove(long position) override;
-    void Clear() override;
-    long Count() const override;
-    QString Text(long position) const override;
-    void setText(long position, const QString &text) override;
+    void addEntry(const QString &text, long position = 0) override;
+    void removeEntry(long position) override;
+    void clearEntries() override;
+    long entryCount() const override;
+    QString entryText(long position) const override;
+    void setEntryText(long position, const QString &text) override;
     long selectedIndex() const override;
     void select(long position) override;
-    void EnsureVisible(long position) override;
-    long HitTest(const QPoint &point) const override;
-    void SetFocus() override;
+    void scrollToEntry(long position) override;
+    long entryAtPoint(const QPoint &point) const override;
+    void focusList() override;
     EntryId entryAt(long position) const override;
     long positionOf(EntryId entry) const override;
 
     // Adds a column headed `text` (the list starts with none).
-    void AddColumn(const QString &text);
+    void addColumn(const QString &text);
 
     // The list's own pointer: the drag picture (99) or the arrow (1).
     enum ListPointer { ListArrow = 1, ListCustom = 99 };

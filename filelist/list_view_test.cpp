@@ -13,59 +13,59 @@ using namespace filelist;
 TEST(ListViewTest, OperationsUseOneBasedPositions)
 {
     ListView list;
-    list.AddColumn("HTML File(s)");
-    list.Add("b");
-    list.Add("c");
-    list.Add("a", 1);
-    list.Add("d", 4);
-    ASSERT_EQ(list.Count(), 4);
-    EXPECT_EQ(list.Text(1), "a");
-    EXPECT_EQ(list.Text(4), "d");
-    list.Remove(2);
-    EXPECT_EQ(list.Text(2), "c");
+    list.addColumn("HTML File(s)");
+    list.addEntry("b");
+    list.addEntry("c");
+    list.addEntry("a", 1);
+    list.addEntry("d", 4);
+    ASSERT_EQ(list.entryCount(), 4);
+    EXPECT_EQ(list.entryText(1), "a");
+    EXPECT_EQ(list.entryText(4), "d");
+    list.removeEntry(2);
+    EXPECT_EQ(list.entryText(2), "c");
     EXPECT_EQ(list.selectedIndex(), 0);
     list.select(3);
     EXPECT_EQ(list.selectedIndex(), 3);
-    list.Clear();
-    EXPECT_EQ(list.Count(), 0);
+    list.clearEntries();
+    EXPECT_EQ(list.entryCount(), 0);
 }
 
 TEST(ListViewTest, EntryIdentityEndsWithTheEntry)
 {
     ListView list;
-    list.AddColumn("HTML File(s)");
-    list.Add("x");
-    list.Add("y");
+    list.addColumn("HTML File(s)");
+    list.addEntry("x");
+    list.addEntry("y");
     const EntryId y = list.entryAt(2);
-    list.Remove(1);
+    list.removeEntry(1);
     EXPECT_EQ(list.positionOf(y), 1);
-    list.Remove(1);
-    list.Add("y");
+    list.removeEntry(1);
+    list.addEntry("y");
     EXPECT_EQ(list.positionOf(y), 0);
 }
 
 TEST(ListViewTest, OnlyTheDeleteKeyIsReported)
 {
     ListView list;
-    list.AddColumn("HTML File(s)");
-    list.Add("x");
+    list.addColumn("HTML File(s)");
+    list.addEntry("x");
     QSignalSpy deletes(&list, &ListView::deleteKeyPressed);
     QTest::keyClick(&list, Qt::Key_Backspace);
     QTest::keyClick(&list, Qt::Key_A);
     EXPECT_EQ(deletes.count(), 0);
     QTest::keyClick(&list, Qt::Key_Delete);
     EXPECT_EQ(deletes.count(), 1);
-    EXPECT_EQ(list.Count(), 1); // removal is the owner's decision
+    EXPECT_EQ(list.entryCount(), 1); // removal is the owner's decision
 }
 
 TEST(ListViewTest, PressOnAnEntrySelectsItAndReportsTheClick)
 {
     ListView list;
-    list.AddColumn("HTML File(s)");
+    list.addColumn("HTML File(s)");
     list.resize(300, 200);
     list.show();
     for (const char *t : {"a", "b", "c"})
-        list.Add(t);
+        list.addEntry(t);
     QSignalSpy clicks(&list, &ListView::entryClicked);
     QSignalSpy presses(&list, &ListView::pressed);
     const QRect second = list.visualItemRect(list.topLevelItem(1));
@@ -73,7 +73,7 @@ TEST(ListViewTest, PressOnAnEntrySelectsItAndReportsTheClick)
     EXPECT_EQ(presses.count(), 1);
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_EQ(list.selectedIndex(), 2);
-    EXPECT_EQ(list.HitTest(second.center()), 2);
+    EXPECT_EQ(list.entryAtPoint(second.center()), 2);
     QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, second.center());
     QTest::mousePress(list.viewport(), Qt::LeftButton, {}, QPoint(5, 190));
     EXPECT_EQ(clicks.count(), 1); // a press on the empty area is no entry click
@@ -92,7 +92,7 @@ TEST(ListViewTest, OnlyLocalFilesCanBeDropped)
     EXPECT_EQ(ListView::droppedPaths(&files), (QStringList{"/data/b.htm", "/data/a b.htm"}));
 
     ListView list;
-    list.AddColumn("HTML File(s)");
+    list.addColumn("HTML File(s)");
     list.resize(300, 200);
     QSignalSpy drops(&list, &ListView::filesDropped);
     QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
@@ -114,15 +114,15 @@ namespace {
 TEST(ListViewTest, OutsideTheVisibleRowsThereIsNoEntry)
 {
     ListView list;
-    list.AddColumn("HTML File(s)");
+    list.addColumn("HTML File(s)");
     list.resize(300, 120);
     list.show();
     for (int i = 1; i <= 30; ++i)
-        list.Add(QStringLiteral("entry %1").arg(i));
+        list.addEntry(QStringLiteral("entry %1").arg(i));
     const QRect first = list.visualItemRect(list.topLevelItem(0));
-    EXPECT_EQ(list.HitTest(first.center()), 1);
+    EXPECT_EQ(list.entryAtPoint(first.center()), 1);
     const QPoint belowTheList(first.center().x(), list.viewport()->height() + 3 * first.height());
-    EXPECT_EQ(list.HitTest(belowTheList), 0);
+    EXPECT_EQ(list.entryAtPoint(belowTheList), 0);
     QSignalSpy moves(&list, &ListView::moved);
     QTest::mouseMove(list.viewport(), belowTheList);
     QMouseEvent move(QEvent::MouseMove, belowTheList, list.viewport()->mapToGlobal(belowTheList), Qt::NoButton,
@@ -135,10 +135,10 @@ TEST(ListViewTest, OutsideTheVisibleRowsThereIsNoEntry)
 TEST(ListViewTest, OnlyTheLeftButtonsDoubleClickCounts)
 {
     ListView list;
-    list.AddColumn("HTML File(s)");
+    list.addColumn("HTML File(s)");
     list.resize(300, 200);
     list.show();
-    list.Add("a");
+    list.addEntry("a");
     QSignalSpy doubleClicks(&list, &ListView::doubleClicked);
     const QPoint entry = list.visualItemRect(list.topLevelItem(0)).center();
     QTest::mouseDClick(list.viewport(), Qt::RightButton, {}, entry);

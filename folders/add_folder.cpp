@@ -42,7 +42,7 @@ void appendFolderFiles(const QStringList &folderList, const QString &pattern, pl
     }
 }
 
-void PushButton4_Click(const FolderCommandContext &c)
+void addFolder(const FolderCommandContext &c)
 {
     platform::GuardedProcedure g(c.walk.reporter, kAddFolderLocation);
     QString answer;
@@ -67,11 +67,11 @@ void PushButton4_Click(const FolderCommandContext &c)
     g.step(112, [&] { c.setMousePointer(platform::PointerHourglass); });
     QStringList folderList;
     g.step(114, [&] { folderList = startFolderList(chosen); });
-    g.step(116, [&] { GetSubDirectories2016(folderList, true, c.walk); });
+    g.step(116, [&] { listSubFolders(folderList, true, c.walk); });
     appendFolderFiles(
         folderList, QStringLiteral("*.") + answer, c.walk.fileSystem,
         [&](int statement, const std::function<void()> &step) { g.step(statement, step); },
-        [&](const QString &path) { c.list.Add(path); });
+        [&](const QString &path) { c.list.addEntry(path); });
     g.step(136, [&] { c.setMousePointer(platform::PointerDefault); });
 }
 
@@ -94,23 +94,23 @@ void runQuietly(int, const std::function<void()> &step)
 QStringList filesInFolderTree(const QString &folder, const QString &pattern, const WalkContext &walk)
 {
     QStringList folderList = startFolderList(folder);
-    GetSubDirectories2016(folderList, true, walk);
+    listSubFolders(folderList, true, walk);
     QStringList files;
     appendFolderFiles(folderList, pattern, walk.fileSystem, runQuietly, [&](const QString &path) { files << path; });
     return files;
 }
 
-void ListView1_OLEDragDrop(const QStringList &paths, filelist::FileList &list, const WalkContext &walk)
+void dropPaths(const QStringList &paths, filelist::FileList &list, const WalkContext &walk)
 {
     for (const QString &path : paths) {
         const std::optional<int> attributes = walk.fileSystem.attributes(path);
         const bool folder = walk.fileSystem.isFolder(path) && attributes && (*attributes & platform::AttributeDirectory) != 0;
         if (!folder) {
-            runQuietly(0, [&] { list.Add(path); });
+            runQuietly(0, [&] { list.addEntry(path); });
             continue;
         }
         for (const QString &file : filesInFolderTree(path, QStringLiteral("*.*"), walk))
-            runQuietly(0, [&] { list.Add(file); });
+            runQuietly(0, [&] { list.addEntry(file); });
     }
 }
 

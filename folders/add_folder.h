@@ -39,10 +39,10 @@ struct FolderCommandContext
     std::function<void(int pointer)> setMousePointer;
 };
 
-void PushButton4_Click(const FolderCommandContext &context);
+void addFolder(const FolderCommandContext &context);
 
 // Files and folders dropped on the list: a file is appended as it is, a folder adds all its files
 // and those below it.
-void ListView1_OLEDragDrop(const QStringList &paths, filelist::FileList &list, const WalkContext &walk);
+void dropPaths(const QStringList &paths, filelist::FileList &list, const WalkContext &walk);
 
 } // namespace folders

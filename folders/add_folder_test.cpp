@@ -55,7 +55,7 @@ TEST_F(AddFolderTest, AddsMatchingFilesOfTheTreeAndRemembersTheAnswers)
     file("sub/d.HTM");
     dialogs.inputResult = "htm";
     dialogs.folderResult = root.path();
-    PushButton4_Click(context());
+    addFolder(context());
 
     EXPECT_EQ(list.texts, (std::vector<QString>{root.filePath("a.htm"), root.filePath("c.html"), root.filePath("sub/d.HTM")}));
     ASSERT_EQ(dialogs.asked.size(), 2u);
@@ -71,7 +71,7 @@ TEST_F(AddFolderTest, AddsMatchingFilesOfTheTreeAndRemembersTheAnswers)
 
     // The second click offers both last answers again: the extension and the folder.
     dialogs.folderResult = "";
-    PushButton4_Click(context());
+    addFolder(context());
     ASSERT_EQ(dialogs.asked.size(), 4u);
     EXPECT_EQ(dialogs.asked[2].argument, "htm");
     EXPECT_EQ(dialogs.asked[3].text, "Please select folder:");
@@ -88,7 +88,7 @@ TEST_F(AddFolderTest, StarTakesEveryFileButTildeNamesAndHiddenArchiveFiles)
     file(".readonly", QFileDevice::ReadOwner | QFileDevice::ReadGroup);        // 35: kept
     dialogs.inputResult = "*";
     dialogs.folderResult = root.path();
-    PushButton4_Click(context());
+    addFolder(context());
     EXPECT_EQ(list.texts, (std::vector<QString>{root.filePath(".readonly"), root.filePath("a.htm"), root.filePath("noext")}));
 }
 
@@ -96,14 +96,14 @@ TEST_F(AddFolderTest, CancellingLeavesTheListAndTheRightSettings)
 {
     file("a.htm");
     dialogs.inputResult = "";
-    PushButton4_Click(context());
+    addFolder(context());
     EXPECT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(settings->GetSetting("Extension", "unset"), "unset");
 
     dialogs.inputResult = "txt";
     dialogs.folderResult = "";
-    PushButton4_Click(context());
-    EXPECT_EQ(list.Count(), 0);
+    addFolder(context());
+    EXPECT_EQ(list.entryCount(), 0);
     EXPECT_EQ(settings->GetSetting("Extension", ""), "txt");
     EXPECT_EQ(settings->GetSetting("LastFolder", "unset"), "unset");
     EXPECT_TRUE(pointers.empty());
@@ -115,8 +115,8 @@ TEST_F(AddFolderTest, UnreadableFolderAddsNothingAndTheHourglassGoes)
     dialogs.inputResult = "htm";
     dialogs.folderResult = root.path();
     fileSystem.listingErrors[root.path() + "/"] = platform::ListingProblem::Denied;
-    PushButton4_Click(context());
-    EXPECT_EQ(list.Count(), 0);
+    addFolder(context());
+    EXPECT_EQ(list.entryCount(), 0);
     EXPECT_TRUE(reporter.reports.empty());
     EXPECT_EQ(pointers.back(), 0);
 }
@@ -130,7 +130,7 @@ TEST_F(AddFolderTest, DropAddsFilesAsTheyAreAndFoldersWhole)
     file("tree/sub/b.htm");
     file("second/c.htm");
     QDir().mkpath(root.filePath("empty"));
-    ListView1_OLEDragDrop({dropped, root.filePath("tree"), root.filePath("empty"), root.filePath("second"), dropped},
+    dropPaths({dropped, root.filePath("tree"), root.filePath("empty"), root.filePath("second"), dropped},
                           list, {fileSystem, loop, reporter});
     EXPECT_EQ(list.texts, (std::vector<QString>{dropped, root.filePath("tree/a.htm"), root.filePath("tree/notes.txt"),
                                                 root.filePath("tree/sub/b.htm"), root.filePath("second/c.htm"), dropped}));

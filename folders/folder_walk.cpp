@@ -126,7 +126,7 @@ bool HasUnsafeNameChars(const QByteArray &rawName)
     return false;
 }
 
-void GetSubDirectories2016(QStringList &folders, bool recurse, const WalkContext &context)
+void listSubFolders(QStringList &folders, bool recurse, const WalkContext &context)
 {
     Walk walk(context);
     // Level by level: each level's folders are listed for the next, then every level is

@@ -31,6 +31,6 @@ bool HasUnsafeNameChars(const QByteArray &rawName);
 // with `recurse` false only depth 1. Sub-folders come in name order. A folder whose sub-folders
 // cannot be listed (no access, vanished) is removed from the list without a message. A folder
 // reached a second time (through a link) is neither added again nor walked again.
-void GetSubDirectories2016(QStringList &folders, bool recurse, const WalkContext &context);
+void listSubFolders(QStringList &folders, bool recurse, const WalkContext &context);
 
 } // namespace folders

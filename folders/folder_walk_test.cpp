@@ -30,7 +30,7 @@ protected:
     QStringList walk(bool recurse = true)
     {
         QStringList list{base()};
-        GetSubDirectories2016(list, recurse, {fileSystem, loop, reporter});
+        listSubFolders(list, recurse, {fileSystem, loop, reporter});
         return list;
     }
     QStringList relative(const QStringList &list) const
@@ -53,13 +53,13 @@ TEST_F(FolderWalkTest, ListsFoldersBreadthFirstInNameOrder)
     mk("A/C");
     mk("A/.git/objects");
     QStringList list{root.filePath("A") + "/"};
-    GetSubDirectories2016(list, true, {fileSystem, loop, reporter});
+    listSubFolders(list, true, {fileSystem, loop, reporter});
     EXPECT_EQ(relative(list), (QStringList{"/A/", "/A/.git/", "/A/B/", "/A/C/", "/A/.git/objects/", "/A/B/D/"}));
     EXPECT_TRUE(reporter.reports.empty());
     EXPECT_GT(loop.yields, 0);
 
     list = {root.filePath("A") + "/"};
-    GetSubDirectories2016(list, false, {fileSystem, loop, reporter});
+    listSubFolders(list, false, {fileSystem, loop, reporter});
     EXPECT_EQ(relative(list), (QStringList{"/A/", "/A/.git/", "/A/B/", "/A/C/"}));
 }
 

@@ -62,8 +62,8 @@ void SaveSampleList(const QString &programFolder, platform::SettingsStore &setti
 bool IsInList(const filelist::FileList &list, const QString &path)
 {
     bool found = false;
-    for (long i = 1; i <= list.Count(); ++i)
-        found = found || list.Text(i) == path;
+    for (long i = 1; i <= list.entryCount(); ++i)
+        found = found || list.entryText(i) == path;
     return found;
 }
 
@@ -74,7 +74,7 @@ void LoadSampleFiles(const SampleContext &c)
     const QStringList paths = decoded.isEmpty() ? QStringList() : decoded.split(u'|');
     for (const QString &path : paths) {
         if (c.fileSystem.pathExists(path) && !IsInList(c.list, path))
-            c.list.Add(path);
+            c.list.addEntry(path);
     }
     const auto answer = c.dialogs.messageBox(
         QStringLiteral("Would you like this software to open the folder where these sample files are stored (so that "

@@ -40,7 +40,7 @@ class SampleFilesFlowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        list.AddColumn("HTML File(s)");
+        list.addColumn("HTML File(s)");
         QDir().mkpath(program.filePath("Samples"));
         for (const char *name : {"a.htm", "b.htm"}) {
             QFile f(program.filePath(QStringLiteral("Samples/") + name));
@@ -68,13 +68,13 @@ TEST_F(SampleFilesFlowTest, RecordedSamplesAreAddedOnceAndTheFolderOffered)
     EXPECT_EQ(DecodeText(settings->GetSetting("Snapshot", ""), kSampleKey, loop),
               program.filePath("Samples/a.htm") + "|" + program.filePath("Samples/b.htm"));
 
-    list.Add(program.filePath("Samples/A.htm")); // other letter case: not the same entry
+    list.addEntry(program.filePath("Samples/A.htm")); // other letter case: not the same entry
     dialogs.answers = {platform::MessageAnswer::No, platform::MessageAnswer::Yes};
     LoadSampleFiles(context());
     LoadSampleFiles(context());
-    ASSERT_EQ(list.Count(), 3);
-    EXPECT_EQ(list.Text(2), program.filePath("Samples/a.htm"));
-    EXPECT_EQ(list.Text(3), program.filePath("Samples/b.htm"));
+    ASSERT_EQ(list.entryCount(), 3);
+    EXPECT_EQ(list.entryText(2), program.filePath("Samples/a.htm"));
+    EXPECT_EQ(list.entryText(3), program.filePath("Samples/b.htm"));
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[0].text, "Would you like this software to open the folder where these sample files are "
                                      "stored (so that you can view them before working with them)?");
@@ -87,8 +87,8 @@ TEST_F(SampleFilesFlowTest, DeletedSampleIsSkippedSilently)
     SaveSampleList(program.path(), *settings, loop);
     QFile::remove(program.filePath("Samples/a.htm"));
     LoadSampleFiles(context());
-    ASSERT_EQ(list.Count(), 1);
-    EXPECT_EQ(list.Text(1), program.filePath("Samples/b.htm"));
+    ASSERT_EQ(list.entryCount(), 1);
+    EXPECT_EQ(list.entryText(1), program.filePath("Samples/b.htm"));
 }
 
 TEST_F(SampleFilesFlowTest, EmptyOrMissingFolderStoresNothingAndStillAsks)
@@ -97,14 +97,14 @@ TEST_F(SampleFilesFlowTest, EmptyOrMissingFolderStoresNothingAndStillAsks)
     SaveSampleList(program.path(), *settings, loop);
     EXPECT_EQ(settings->GetSetting("Snapshot", "unset"), "");
     LoadSampleFiles(context());
-    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.entryCount(), 0);
     EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 
 TEST_F(SampleFilesFlowTest, MissingSettingAddsNothing)
 {
     LoadSampleFiles(context());
-    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.entryCount(), 0);
     EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 

@@ -18,8 +18,8 @@ public:
 
     // The import options: one sheet (else a sheet per source sheet), and top to bottom (else
     // left to right).
-    virtual bool option4() = 0;
-    virtual bool option1() = 0;
+    virtual bool placesInOneSheet() = 0;
+    virtual bool placesTopToBottom() = 0;
 
     virtual void setMousePointer(int pointer) = 0;
     virtual void setProgressValue(double value) = 0;

@@ -49,8 +49,8 @@ public:
             g.step(104, [&] { host.setMousePointer(platform::PointerDefault); });
             return;
         }
-        if (g.test(106, [&] { return host.option4(); }, IfFailed::TakeThen))
-            oneSheet();
+        if (g.test(106, [&] { return host.placesInOneSheet(); }, IfFailed::TakeThen))
+            placesInOneSheet();
         else
             sheetPerSourceSheet();
         finish();
@@ -93,7 +93,7 @@ private:
         g.step(first + 10, [&] { m_c.host.setMousePointer(platform::PointerHourglass); });
     }
 
-    void oneSheet()
+    void placesInOneSheet()
     {
         g.step(108, [&] { m_target = m_c.server.createObject(kExcelClass); });
         g.step(110, [&] { need(m_target).Workbooks()->add(); });
@@ -126,7 +126,7 @@ private:
                 // The next block goes after the last used row (or column), wherever the used
                 // range starts: an empty block first leaves the rows above it empty.
                 bool placed = false;
-                if (g.test(152, [&] { return m_c.host.option1(); }, IfFailed::TakeThen)) {
+                if (g.test(152, [&] { return m_c.host.placesTopToBottom(); }, IfFailed::TakeThen)) {
                     placed = g.step(154, [&] {
                         auto sheet = need(m_targetBook).ActiveSheet();
                         auto used = sheet->UsedRange();
@@ -239,7 +239,7 @@ private:
 
 } // namespace
 
-void PushButton2_Click(const ImportContext &context)
+void runImport(const ImportContext &context)
 {
     Run(context).start();
 }

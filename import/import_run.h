@@ -20,6 +20,6 @@ struct ImportContext
     platform::AutomationServer &server;
 };
 
-void PushButton2_Click(const ImportContext &context);
+void runImport(const ImportContext &context);
 
 } // namespace import

@@ -49,7 +49,7 @@ protected:
         return path;
     }
 
-    void run() { import::PushButton2_Click({host, dialogs, reporter, faulty}); }
+    void run() { import::runImport({host, dialogs, reporter, faulty}); }
 
     std::shared_ptr<spreadsheet::WorkbookModel> result()
     {

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](ImportRunTest &base) {
                        auto &t = static_cast<ImportRunResumeTest &>(base);
                        t.host.oneSheet = false;
-                       t.host.option4Fails = true;
+                       t.host.oneSheetFails = true;
                    },
                    {106}, {"Sheet1"}},
         ResumeCase{"262 fails: the sheet it asked about is deleted and the search for that sheet ends",

@@ -319,7 +319,7 @@ TEST_F(ImportRunTest, NothingImportedLeavesTheLastPlaceholderAndReportsIt)
 TEST_F(ImportRunTest, FailingTestsTakeTheStepAfterThem)
 {
     host.topToBottom = false;
-    host.option1Fails = true; // 152 fails: the top-to-bottom anchor 154 follows
+    host.topToBottomFails = true; // 152 fails: the top-to-bottom anchor 154 follows
     host.list = {table("a.htm", 2, 2), table("b.htm", 1, 1)};
     faulty.log.failAt("Application.Version", 1); // 144 fails: the "HTML" paste 146 follows
     server.defaultVersion = "12.0";

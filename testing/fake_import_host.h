@@ -25,16 +25,16 @@ public:
             throw platform::RuntimeFailure("Index out of bounds");
         return list[size_t(position - 1)];
     }
-    bool option4() override
+    bool placesInOneSheet() override
     {
-        if (option4Fails)
-            throw platform::RuntimeFailure("Option4 unreadable");
+        if (oneSheetFails)
+            throw platform::RuntimeFailure("the one-sheet option is unreadable");
         return oneSheet;
     }
-    bool option1() override
+    bool placesTopToBottom() override
     {
-        if (option1Fails)
-            throw platform::RuntimeFailure("Option1 unreadable");
+        if (topToBottomFails)
+            throw platform::RuntimeFailure("the top-to-bottom option is unreadable");
         return topToBottom;
     }
     void setMousePointer(int pointer) override
@@ -50,8 +50,8 @@ public:
     std::vector<QString> list;
     bool oneSheet = true;
     bool topToBottom = true;
-    bool option1Fails = false;
-    bool option4Fails = false;
+    bool topToBottomFails = false;
+    bool oneSheetFails = false;
     int listCountFailures = 0; // the next calls of listCount that fail
     std::vector<int> pointers;
     std::function<void()> onPointer; // called after each pointer change

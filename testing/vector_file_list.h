@@ -15,37 +15,37 @@ public:
     explicit VectorList(std::vector<QString> texts)
     {
         for (const auto &t : texts)
-            Add(t);
+            addEntry(t);
     }
     void check(long p) const
     {
-        if (p < 1 || p > Count())
+        if (p < 1 || p > entryCount())
             throw platform::RuntimeFailure("Index out of bounds");
     }
-    void Add(const QString &text, long position = 0) override
+    void addEntry(const QString &text, long position = 0) override
     {
-        if (position != 0 && (position < 1 || position > Count() + 1))
+        if (position != 0 && (position < 1 || position > entryCount() + 1))
             throw platform::RuntimeFailure("Index out of bounds");
         const auto at = position >= 1 ? size_t(position - 1) : texts.size();
         texts.insert(texts.begin() + long(at), text);
         ids.insert(ids.begin() + long(at), next++);
     }
-    void Remove(long p) override
+    void removeEntry(long p) override
     {
         check(p);
         texts.erase(texts.begin() + p - 1);
         ids.erase(ids.begin() + p - 1);
         selected = 0;
     }
-    void Clear() override { texts.clear(), ids.clear(), selected = 0; }
-    long Count() const override { return long(texts.size()); }
-    QString Text(long p) const override { return check(p), texts[size_t(p - 1)]; }
-    void setText(long p, const QString &t) override { check(p), texts[size_t(p - 1)] = t; }
+    void clearEntries() override { texts.clear(), ids.clear(), selected = 0; }
+    long entryCount() const override { return long(texts.size()); }
+    QString entryText(long p) const override { return check(p), texts[size_t(p - 1)]; }
+    void setEntryText(long p, const QString &t) override { check(p), texts[size_t(p - 1)] = t; }
     long selectedIndex() const override { return selected; }
     void select(long p) override { check(p), selected = p; }
-    void EnsureVisible(long p) override { check(p), shown.push_back(p); }
-    long HitTest(const QPoint &) const override { return 0; }
-    void SetFocus() override { ++focused; }
+    void scrollToEntry(long p) override { check(p), shown.push_back(p); }
+    long entryAtPoint(const QPoint &) const override { return 0; }
+    void focusList() override { ++focused; }
     filelist::EntryId entryAt(long p) const override { return check(p), ids[size_t(p - 1)]; }
     long positionOf(filelist::EntryId id) const override
     {

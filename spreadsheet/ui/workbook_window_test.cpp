@@ -33,7 +33,7 @@ protected:
     }
     WorkbookWindow *runImport()
     {
-        import::PushButton2_Click({host, dialogs, reporter, server});
+        import::runImport({host, dialogs, reporter, server});
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (auto *window = qobject_cast<WorkbookWindow *>(w); window && window->isVisible())
                 return window;

@@ -1,5 +1,5 @@
 #pragma once
-// Form1, the main window: the file list, the buttons, the import options and the progress bar.
+// The main window: the file list, the buttons, the import options and the progress bar.
 // It places the controls, runs the start-up sequence and hands every user action to the command
 // that carries it out.
 
@@ -19,15 +19,15 @@
 
 namespace app {
 
-class Form1 : public QWidget
+class MainWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit Form1(const Services &services, QWidget *parent = nullptr);
+    explicit MainWindow(const Services &services, QWidget *parent = nullptr);
 
     // The start-up sequence. False when the program must end before the window is shown.
-    bool Form_Load();
+    bool startUp();
     // Files and folders given to the program (its command line, a later start) join the list as
     // a drop on it does.
     void addPaths(const QStringList &paths);
@@ -40,7 +40,7 @@ public:
     const std::optional<QCursor> &customPointer() const { return m_customPointer; }
 
     double progressValue() const { return m_progressValue; }
-    QString progressText() const { return ProgressBar1->format(); }
+    QString progressText() const { return progressBar->format(); }
     void setProgressValue(double value);
     void setProgressText(const QString &text);
 
@@ -53,28 +53,28 @@ public:
     void setOptionSelected(QRadioButton *button, bool selected);
 
     // Command handlers.
-    void PushButton1_Click();
-    void PushButton2_Click();
-    void PushButton4_Click();
-    void PushButton7_Click();
-    void Option1_Click();
-    void Option3_Click();
+    void addFiles();
+    void startImport();
+    void addFolder();
+    void loadSamples();
+    void directionChosen();
+    void placementChosen();
 
-    filelist::ListView *ListView1;
-    QPushButton *PushButton1;
-    QPushButton *PushButton2;
-    QPushButton *PushButton3;
-    QPushButton *PushButton4;
-    QPushButton *PushButton5;
-    QPushButton *PushButton6;
-    QPushButton *PushButton7;
-    QGroupBox *Frame1;
-    QGroupBox *Frame2;
-    QRadioButton *Option1;
-    QRadioButton *Option2;
-    QRadioButton *Option3;
-    QRadioButton *Option4;
-    QProgressBar *ProgressBar1;
+    filelist::ListView *fileList;
+    QPushButton *addFilesButton;
+    QPushButton *startButton;
+    QPushButton *moveUpButton;
+    QPushButton *addFolderButton;
+    QPushButton *moveDownButton;
+    QPushButton *clearListButton;
+    QPushButton *samplesButton;
+    QGroupBox *optionsFrame;
+    QGroupBox *directionFrame;
+    QRadioButton *topToBottomOption;
+    QRadioButton *leftToRightOption;
+    QRadioButton *sheetPerFileOption;
+    QRadioButton *oneSheetOption;
+    QProgressBar *progressBar;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -86,18 +86,18 @@ private:
     class WindowLoop final : public platform::EventLoop
     {
     public:
-        explicit WindowLoop(Form1 &form) : m_form(form) {}
+        explicit WindowLoop(MainWindow &form) : m_form(form) {}
         void yieldToEvents() override { m_form.yieldToEvents(); }
 
     private:
-        Form1 &m_form;
+        MainWindow &m_form;
     };
 
     void buildControls();
     void wireList();
     void applyOptionEnableRule();
     void saveSettingQuietly(const QString &key, bool value);
-    void ApplySkin();
+    void applySkin();
 
     Services m_services;
     WindowLoop m_windowLoop{*this};
