@@ -4,8 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# The build (Qt, gumbo, zlib, GoogleTest, the tool chain), the round-trip tests' independent reader
+# (python3-openpyxl) and the window's font (Liberation Sans stands in for Arial).
 packages=(qt6-base-dev libgumbo-dev zlib1g-dev libgtest-dev cmake make g++ pkg-config
-          xvfb xauth xdotool imagemagick fonts-liberation2 python3-openpyxl clang libclang-rt-14-dev)
+          python3-openpyxl fonts-liberation2)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -26,7 +28,7 @@ cmake --build build -j"$jobs"
 
 case "${1:-run}" in
   run)  exec ./build/tabulon ;;
-  test) QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$jobs" ;;
+  test) QT_QPA_PLATFORM=offscreen ctest --test-dir build --no-tests=error --output-on-failure -j"$jobs" ;;
   build) ;;
   *) echo "usage: ./dev.sh [run|test|build]" >&2; exit 2 ;;
 esac

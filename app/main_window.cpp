@@ -2,7 +2,7 @@
 
 #include "app/literal_progress_bar.h"
 
-#include "app/application_title.h"
+#include "platform/application_title.h"
 #include "app/cursor_file.h"
 #include "app/picture_button.h"
 #include "app/window_import_host.h"
@@ -243,9 +243,9 @@ bool MainWindow::startUp()
             folders::SaveSampleList(m_services.programFolder, m_services.settings, m_services.loop);
     });
     g.step(126, [&] {
-        setWindowTitle(kProductName);
+        setWindowTitle(platform::kProductName);
         setWindowIcon(QIcon(QStringLiteral(":/tabulon/tabulon.png")));
-        SetApplicationTitle();
+        platform::setApplicationTitle(platform::kProductName);
     });
     g.step(128, [&] { fileList->addColumn(QStringLiteral("HTML File(s)")); });
     g.step(130, [&] { fileList->setColumnWidth(0, int(std::lround(6500 / 15.0))); });

@@ -51,7 +51,7 @@ void addFiles(FileList &list, platform::Dialogs &dialogs, platform::ErrorReporte
     for (qsizetype i = first; i <= last; ++i) {
         QString path;
         g.step(136, [&] { path = parts[0] + QDir::separator() + parts[i]; });
-        g.step(138, [&] { path = FixDoubleBackslashes(path); });
+        g.step(138, [&] { path = fixDoubleSeparators(path); });
         g.step(140, [&] { list.addEntry(path); });
     }
 }

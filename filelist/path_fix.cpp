@@ -33,7 +33,7 @@ QString fixDoubleSeparators(const QString &path, PathStyle style)
     return prefix + collapsePairs(QStringView(path).mid(rest), separator);
 }
 
-QString FixDoubleBackslashes(const QString &path)
+QString fixDoubleSeparators(const QString &path)
 {
 #ifdef Q_OS_WIN
     return fixDoubleSeparators(path, PathStyle::Windows);

@@ -14,6 +14,6 @@ enum class PathStyle { Posix, Windows };
 QString fixDoubleSeparators(const QString &path, PathStyle style);
 
 // The same in the style of the platform the program runs on.
-QString FixDoubleBackslashes(const QString &path);
+QString fixDoubleSeparators(const QString &path);
 
 } // namespace filelist

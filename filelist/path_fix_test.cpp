@@ -31,5 +31,5 @@ TEST(PathFixTest, PosixRuleCollapsesALeadingRunToOne)
     };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(fixDoubleSeparators(in, PathStyle::Posix), out) << in;
-    EXPECT_EQ(FixDoubleBackslashes("//a.htm"), "/a.htm");
+    EXPECT_EQ(fixDoubleSeparators("//a.htm"), "/a.htm");
 }

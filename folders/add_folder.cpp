@@ -36,7 +36,7 @@ void appendFolderFiles(const QStringList &folderList, const QString &pattern, pl
                 // An existing file (FileExists) whose attributes are not exactly hidden + archive.
                 const std::optional<int> attributes = fileSystem.fileAttributes(path);
                 if (attributes && *attributes != kHiddenArchive)
-                    append(filelist::FixDoubleBackslashes(path));
+                    append(filelist::fixDoubleSeparators(path));
             });
         }
     }

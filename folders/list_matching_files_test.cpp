@@ -31,7 +31,8 @@ TEST(ListMatchingFilesTest, ListsOpenableMatchingFilesOfOneFolderSorted)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     QDir(dir.path()).mkdir("x.htm");
-    EXPECT_EQ(ListMatchingFiles(dir.path(), "*.htm"), (QStringList{".hidden.htm", "a.htm", "b.htm", "~a.htm"}));
+    // Punctuation sorts before letters, as in a file manager.
+    EXPECT_EQ(ListMatchingFiles(dir.path(), "*.htm"), (QStringList{".hidden.htm", "~a.htm", "a.htm", "b.htm"}));
     EXPECT_EQ(ListMatchingFiles(dir.path() + "/", "*.*").size(), 5);
     EXPECT_TRUE(ListMatchingFiles(dir.filePath("missing"), "*.*").isEmpty());
 }

@@ -1,5 +1,5 @@
 // Where the run resumes after each failing test, and how placeholders go.
-#include "import_run_fixture.h"
+#include "testing/import_run_fixture.h"
 
 #include <functional>
 #include <ostream>

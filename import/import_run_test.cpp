@@ -1,6 +1,6 @@
 // The import run against the real spreadsheet application, with a fault-injecting wrapper where
 // a test needs a step to fail.
-#include "import_run_fixture.h"
+#include "testing/import_run_fixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -105,9 +105,19 @@ public:
         if (errno != 0)
             setProblem(listing, errno);
         ::closedir(dir);
-        std::sort(listing.entries.begin(), listing.entries.end(), [](const DirectoryEntry &a, const DirectoryEntry &b) {
-            return naturalLess(a.name, a.rawName, b.name, b.rawName);
-        });
+        std::vector<QString> names;
+        std::vector<QByteArray> bytes;
+        names.reserve(listing.entries.size());
+        bytes.reserve(listing.entries.size());
+        for (const DirectoryEntry &e : listing.entries) {
+            names.push_back(e.name);
+            bytes.push_back(e.rawName);
+        }
+        std::vector<DirectoryEntry> sorted;
+        sorted.reserve(listing.entries.size());
+        for (const std::size_t i : fileManagerOrder(names, bytes))
+            sorted.push_back(std::move(listing.entries[i]));
+        listing.entries = std::move(sorted);
         return listing;
     }
 

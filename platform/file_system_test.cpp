@@ -85,16 +85,23 @@ TEST(FileSystemTest, WrittenBytesReadBackAndRenameReplaces)
     EXPECT_TRUE(realFileSystem().canonicalPath(dir.filePath("none")).isEmpty());
 }
 
-// Listings come in the order a file manager shows: letter case ignored, numbers by value.
+// Listings come in the order a file manager shows: letter case ignored, numbers by value,
+// accented letters beside their base letter and other scripts after Latin (not by code unit).
 TEST(FileSystemTest, ListingsComeInTheFileManagersOrder)
 {
-    QTemporaryDir dir;
-    for (const char *name : {"month10", "B", "a_first", "month2", "File10", "file2", "report-007", "report-7b", "Z"}) {
-        QFile f(dir.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QStringList cases[] = {
+        {"a_first", "B", "file2", "File10", "month2", "month10", "report-007", "report-7b", "Z"},
+        {"Ärger", "Émile", "emma", "Zoe", "Ωmega", "Алла", "Яна", "日本"},
+    };
+    for (const QStringList &expected : cases) {
+        QTemporaryDir dir;
+        for (qsizetype i = expected.size(); i-- > 0;) { // created backwards: the listing must sort
+            QFile f(dir.filePath(expected[i]));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        QStringList names;
+        for (const DirectoryEntry &entry : realFileSystem().listDirectory(dir.path()).entries)
+            names << entry.name;
+        EXPECT_EQ(names, expected);
     }
-    QStringList names;
-    for (const DirectoryEntry &entry : realFileSystem().listDirectory(dir.path()).entries)
-        names << entry.name;
-    EXPECT_EQ(names, (QStringList{"a_first", "B", "file2", "File10", "month2", "month10", "report-007", "report-7b", "Z"}));
 }
