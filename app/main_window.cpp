@@ -198,7 +198,7 @@ void MainWindow::wireList()
         const QString dragIcon = m_services.programFolder + QStringLiteral("/drag.ico");
         QCursor cursor(Qt::ArrowCursor);
         try {
-            if (m_services.fileSystem.pathExists(dragIcon))
+            if (m_services.fileSystem.pathInfo(dragIcon).exists())
                 cursor = loadCursorFile(dragIcon, m_services.fileSystem);
         } catch (const std::exception &) {
             // Without its picture the list drags with the arrow.
@@ -236,7 +236,7 @@ bool MainWindow::startUp()
     platform::GuardedProcedure g(m_services.reporter, kStartUpLocation);
     const QString cursorFile = m_services.programFolder + QStringLiteral("/HAND-M.CUR");
     g.step(100, [&] { applySkin(); });
-    if (g.test(104, [&] { return m_services.fileSystem.pathExists(cursorFile); }, platform::IfFailed::TakeThen))
+    if (g.test(104, [&] { return m_services.fileSystem.pathInfo(cursorFile).exists(); }, platform::IfFailed::TakeThen))
         g.step(106, [&] { m_customPointer = loadCursorFile(cursorFile, m_services.fileSystem); });
     g.step(108, [&] {
         if (m_services.settings.GetSetting(QStringLiteral("Snapshot"), QString()).isEmpty())
@@ -270,7 +270,8 @@ bool MainWindow::startUp()
 void MainWindow::applySkin()
 {
     const QString skinFile = m_services.programFolder + QStringLiteral("/x/o.cjs");
-    if (!m_services.fileSystem.fileExists(skinFile))
+    const platform::PathInfo skinInfo = m_services.fileSystem.pathInfo(skinFile);
+    if (!skinInfo.exists() || skinInfo.isFolder())
         return;
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
     setBackground(this, buttonFace);

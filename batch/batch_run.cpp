@@ -39,7 +39,7 @@ int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, b
     ConsoleLoop loop;
     QStringList files;
     for (const QString &path : options->paths) {
-        if (platform::realFileSystem().isFolder(path)) {
+        if (platform::realFileSystem().pathInfo(path).isFolder()) {
             // A folder is expanded as "Add All HTML Files In Folder" expands it.
             files << folders::filesInFolderTree(QDir::cleanPath(path), QStringLiteral("*.") + options->extension,
                                                 {platform::realFileSystem(), loop, reporter});

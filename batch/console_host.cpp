@@ -106,8 +106,8 @@ void SavingPresenter::present(const std::shared_ptr<spreadsheet::Instance> &inst
     try {
         spreadsheet::SaveSettings settings;
         for (const QString &input : m_inputs) {
-            if (const auto identity = platform::realFileSystem().identity(input))
-                settings.keep.push_back(*identity);
+            if (const platform::PathInfo info = platform::realFileSystem().pathInfo(input); info.exists())
+                settings.keep.push_back(info.identity);
         }
         std::shared_ptr<spreadsheet::WorkbookModel> book = instance->workbooks().back();
         if (m_combine) {

@@ -33,9 +33,10 @@ void appendFolderFiles(const QStringList &folderList, const QString &pattern, pl
             QString path;
             run(128, [&] { path = folder + QDir::separator() + name; });
             run(132, [&] {
-                // An existing file (FileExists) whose attributes are not exactly hidden + archive.
-                const std::optional<int> attributes = fileSystem.fileAttributes(path);
-                if (attributes && *attributes != kHiddenArchive)
+                // An existing file, not a folder, whose attributes are not exactly hidden + archive.
+                const platform::PathInfo info = fileSystem.pathInfo(path);
+                const std::optional<int> attributes = platform::attributesOf(path, info);
+                if (info.exists() && !info.isFolder() && attributes && *attributes != kHiddenArchive)
                     append(filelist::fixDoubleSeparators(path));
             });
         }
@@ -103,8 +104,7 @@ QStringList filesInFolderTree(const QString &folder, const QString &pattern, con
 void dropPaths(const QStringList &paths, filelist::FileList &list, const WalkContext &walk)
 {
     for (const QString &path : paths) {
-        const std::optional<int> attributes = walk.fileSystem.attributes(path);
-        const bool folder = walk.fileSystem.isFolder(path) && attributes && (*attributes & platform::AttributeDirectory) != 0;
+        const bool folder = walk.fileSystem.pathInfo(path).isFolder();
         if (!folder) {
             runQuietly(0, [&] { list.addEntry(path); });
             continue;

@@ -34,15 +34,16 @@ public:
         QStringList found;
         const QStringList snapshot = entries;
         for (const QString &entry : snapshot) {
-            if (!g.test(108, [&] { return m_c.fileSystem.isFolder(entry); }, IfFailed::TakeThen))
+            if (!g.test(108, [&] { return m_c.fileSystem.pathInfo(entry).isFolder(); }, IfFailed::TakeThen))
                 continue;
             if (g.test(110, [&] { return pathTooLong(entry); }, IfFailed::TakeElse))
                 continue;
             std::optional<FileIdentity> identity;
             g.step(112, [&] {
-                identity = m_c.fileSystem.identity(entry);
-                if (!identity)
+                const platform::PathInfo info = m_c.fileSystem.pathInfo(entry);
+                if (!info.exists())
                     throw platform::RuntimeFailure(QStringLiteral("Path not found: %1").arg(entry));
+                identity = info.identity;
             });
             g.step(114, [&] { m_c.loop.yieldToEvents(); });
             // The caller's folders count as met; one given twice is walked once. Found folders
@@ -58,7 +59,7 @@ public:
     void appendFolders(const QStringList &found, QStringList &entries)
     {
         for (const QString &folder : found) {
-            if (!g.test(154, [&] { return m_c.fileSystem.isFolder(folder); }, IfFailed::TakeThen))
+            if (!g.test(154, [&] { return m_c.fileSystem.pathInfo(folder).isFolder(); }, IfFailed::TakeThen))
                 continue;
             g.step(156, [&] { m_c.loop.yieldToEvents(); });
             g.step(160, [&] { entries.append(folder); });
@@ -90,8 +91,8 @@ private:
                     if (sub.name == QLatin1String(".") || sub.name == QLatin1String(".."))
                         continue;
                     const QString path = entry + sub.name + QDir::separator();
-                    const auto identity = m_c.fileSystem.identity(path);
-                    if (!identity || m_met.insert(*identity).second)
+                    const platform::PathInfo info = m_c.fileSystem.pathInfo(path);
+                    if (!info.exists() || m_met.insert(info.identity).second)
                         kept.insert(sub.name);
                 }
             }

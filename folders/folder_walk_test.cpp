@@ -124,7 +124,7 @@ TEST_F(FolderWalkTest, DeepTreeIsWalkedWhole)
 TEST_F(FolderWalkTest, FolderThatCannotBeLookedUpIsReported)
 {
     mk("A");
-    fileSystem.unidentifiable.insert(base());
+    fileSystem.vanishing.insert(base());
     const QStringList list = walk();
     ASSERT_EQ(reporter.statements(), std::vector<int>{112});
     EXPECT_EQ(reporter.reports[0].location, "Morvidge2021/08/31.AddFolder.GetSubDirectories2016");

@@ -73,7 +73,7 @@ void LoadSampleFiles(const SampleContext &c)
     const QString decoded = DecodeText(stored, kSampleKey, c.loop);
     const QStringList paths = decoded.isEmpty() ? QStringList() : decoded.split(u'|');
     for (const QString &path : paths) {
-        if (c.fileSystem.pathExists(path) && !IsInList(c.list, path))
+        if (c.fileSystem.pathInfo(path).exists() && !IsInList(c.list, path))
             c.list.addEntry(path);
     }
     const auto answer = c.dialogs.messageBox(

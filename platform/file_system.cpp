@@ -23,29 +23,26 @@ QString dataFolder()
 {
     const QString program = programFolder();
     const QString installed = QDir::cleanPath(program + QStringLiteral("/../share/tabulon"));
-    return realFileSystem().isFolder(installed) ? installed : program;
+    return realFileSystem().pathInfo(installed).isFolder() ? installed : program;
 }
 
-bool PathExists(const QString &path)
+std::optional<int> attributesOf(const QString &path, const PathInfo &info)
 {
-    struct stat info;
-    return !path.isEmpty() && ::stat(path.toUtf8().constData(), &info) == 0;
+    int value = info.isLink ? AttributeAlias : 0;
+    if (!info.exists() && !info.isLink)
+        return std::nullopt;
+    if (info.isFolder())
+        value |= AttributeDirectory;
+    else if (info.isFile())
+        value |= AttributeArchive;
+    if (info.exists() && !info.ownerWritable)
+        value |= AttributeReadOnly;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QStringView name = QStringView(path).mid(slash + 1);
+    if (name.startsWith(u'.') && name != u"." && name != u"..")
+        value |= AttributeHidden;
+    return value;
 }
-
-bool FileExists(const QString &path)
-{
-    // Opening without read or write access, as an attribute-only open does, succeeds exactly
-    // when the path can be looked up: a stat answers the same, in one call.
-    struct stat info;
-    return !path.isEmpty() && ::stat(path.toUtf8().constData(), &info) == 0 && !S_ISDIR(info.st_mode);
-}
-
-bool IsFolder(const QString &path)
-{
-    struct stat info;
-    return !path.isEmpty() && ::stat(path.toUtf8().constData(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 
 namespace {
 
@@ -121,68 +118,17 @@ public:
         return listing;
     }
 
-    std::optional<FileIdentity> identity(const QString &path) override
-    {
-        struct stat info;
-        if (::stat(path.toUtf8().constData(), &info) != 0)
-            return std::nullopt;
-        return FileIdentity{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino)};
-    }
-
-    std::optional<int> attributes(const QString &path) override { return attributesOf(path, Target::AnyKind); }
-
-    std::optional<int> fileAttributes(const QString &path) override { return attributesOf(path, Target::ExistingFile); }
-
-    enum class Target { AnyKind, ExistingFile };
-
-    static std::optional<int> attributesOf(const QString &path, Target target)
-    {
-        if (path.isEmpty())
-            return std::nullopt;
-        const QByteArray bytes = path.toUtf8();
-        struct stat link;
-        if (::lstat(bytes.constData(), &link) != 0)
-            return std::nullopt;
-        struct stat info = link;
-        int value = 0;
-        if (S_ISLNK(link.st_mode)) {
-            value |= AttributeAlias;
-            if (::stat(bytes.constData(), &info) != 0) {
-                if (target == Target::ExistingFile)
-                    return std::nullopt; // a link to nothing
-                info = link;
-            }
-        }
-        if (target == Target::ExistingFile && S_ISDIR(info.st_mode))
-            return std::nullopt;
-        if (S_ISDIR(info.st_mode))
-            value |= AttributeDirectory;
-        else if (S_ISREG(info.st_mode))
-            value |= AttributeArchive;
-        if ((info.st_mode & S_IWUSR) == 0)
-            value |= AttributeReadOnly;
-        const QByteArray name = bytes.mid(bytes.lastIndexOf('/') + 1);
-        if (name.startsWith('.') && name != "." && name != "..")
-            value |= AttributeHidden;
-        return value;
-    }
-
-    bool fileExists(const QString &path) override { return FileExists(path); }
-    bool pathExists(const QString &path) override { return PathExists(path); }
-    bool isFolder(const QString &path) override { return IsFolder(path); }
-
     std::unique_ptr<InputFile> openForReading(const QString &path) override { return posix::openForReading(path); }
     std::unique_ptr<OutputFile> createFile(const QString &path) override { return posix::createFile(path); }
     CreatedFile createUniqueFile(const QString &folder, const QString &prefix) override
     {
         return posix::createUniqueFile(folder, prefix);
     }
-    PathStatus pathStatus(const QString &path) override { return posix::pathStatus(path); }
+    PathInfo pathInfo(const QString &path, Links links) override { return posix::pathInfo(path, links); }
     void setPermissions(const QString &path, unsigned permissions) override { posix::setPermissions(path, permissions); }
     void rename(const QString &from, const QString &to) override { posix::rename(from, to); }
     void remove(const QString &path) override { posix::remove(path); }
     QString canonicalPath(const QString &path) override { return posix::canonicalPath(path); }
-    std::optional<FileStamp> stamp(const QString &path) override { return posix::stamp(path); }
     QString makeTemporaryFolder(const QString &prefix) override { return posix::makeTemporaryFolder(prefix); }
 };
 

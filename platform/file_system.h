@@ -92,15 +92,30 @@ struct FileStamp
     bool operator==(const FileStamp &o) const = default;
 };
 
-// What a path names, the final link not followed.
-struct PathStatus
+// Whether a look-up follows a final symbolic link to what it points at.
+enum class Links { Follow, DoNotFollow };
+
+// What a path names: the one existence question the program asks the disk.
+struct PathInfo
 {
-    enum class Type { Missing, RegularFile, Folder, Other }; // Other: a link, device, pipe or socket
+    // Other: a device, pipe or socket; and, when the final link is not followed, a link.
+    enum class Type { Missing, File, Folder, Other };
     Type type = Type::Missing;
-    bool writable = false; // its owner's write permission is set and this user may write to it
-    FileIdentity identity;
+    bool isLink = false;      // the path itself is a symbolic link (followed or not)
+    bool ownerWritable = false; // its owner's write permission is set
+    bool writable = false;    // ownerWritable, and this user may write to it
     unsigned permissions = 0; // the permission bits (0644, ...)
+    FileIdentity identity;
+    FileStamp stamp;
+
+    bool exists() const { return type != Type::Missing; }
+    bool isFile() const { return type == Type::File; }
+    bool isFolder() const { return type == Type::Folder; }
 };
+
+// The attribute value (a sum of Attribute flags) of `path` as `info` (looked up with links
+// followed) describes it; nothing when nothing is there. A link to nothing is an alias.
+std::optional<int> attributesOf(const QString &path, const PathInfo &info);
 
 // A file made by createUniqueFile: where it is and the file to write.
 struct CreatedFile
@@ -124,8 +139,8 @@ public:
     // Creates a new file in `folder` with a name no other file has, beginning with `prefix`:
     // never one that exists, never through a link. Throws Failure.
     virtual CreatedFile createUniqueFile(const QString &folder, const QString &prefix) = 0;
-    // What `path` names, the final link not followed.
-    virtual PathStatus pathStatus(const QString &path) = 0;
+    // What `path` names. Never fails: what cannot be looked up is Missing.
+    virtual PathInfo pathInfo(const QString &path, Links links = Links::Follow) = 0;
     // Gives the file at `path` the permission bits `permissions`. Throws Failure.
     virtual void setPermissions(const QString &path, unsigned permissions) = 0;
     // Puts `from` in the place of `to`, replacing it. Throws Failure.
@@ -134,24 +149,11 @@ public:
     virtual void remove(const QString &path) = 0;
     // `path` with links, "." and ".." resolved; empty when it does not exist.
     virtual QString canonicalPath(const QString &path) = 0;
-    // The stamp of the file at `path`, links followed; nothing when it cannot be read.
-    virtual std::optional<FileStamp> stamp(const QString &path) = 0;
     // A new folder of the user's own in the system's temporary folder, its name beginning with
     // `prefix`. Throws Failure.
     virtual QString makeTemporaryFolder(const QString &prefix) = 0;
 
     virtual DirectoryListing listDirectory(const QString &folder) = 0;
-    // The identity of what `path` names, links followed; nothing when it cannot be read.
-    virtual std::optional<FileIdentity> identity(const QString &path) = 0;
-    // The attribute value of `path`; nothing when it cannot be read.
-    virtual std::optional<int> attributes(const QString &path) = 0;
-    // The attribute value of an existing file that is not a folder (what fileExists accepts),
-    // in one look-up; nothing otherwise.
-    virtual std::optional<int> fileAttributes(const QString &path) = 0;
-    virtual bool fileExists(const QString &path) = 0;
-    // True when the modification date of `path` can be read: a file or folder is there.
-    virtual bool pathExists(const QString &path) = 0;
-    virtual bool isFolder(const QString &path) = 0;
 };
 
 FileSystem &realFileSystem();
@@ -165,14 +167,6 @@ QString programFolder();
 // installed program, else the program's own folder (a build tree).
 QString dataFolder();
 
-// True when the modification date of `path` can be read. Never fails.
-bool PathExists(const QString &path);
-
-// True when `path` names an existing file (not a folder) that can be opened. Never fails.
-bool FileExists(const QString &path);
-
-// True when `path` names an existing folder. Never fails.
-bool IsFolder(const QString &path);
 
 
 } // namespace platform

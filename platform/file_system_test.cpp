@@ -5,30 +5,63 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 using namespace platform;
 
-TEST(FileSystemTest, AnswersForFilesFoldersAndMissingPaths)
+// One look-up answers what a path names, with and without following a final link, and the
+// attributes the folder commands read from it.
+TEST(FileSystemTest, AnswersForFilesFoldersLinksAndMissingPaths)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("a.htm");
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("12345");
     f.close();
-    QFile::setPermissions(file, QFileDevice::Permissions()); // unreadable still exists
-    const QString missing = dir.filePath("missing.htm");
+    QFile::setPermissions(file, QFileDevice::ReadOwner); // read-only, still there
+    const QString hidden = dir.filePath(".b.htm");
+    QFile h(hidden);
+    ASSERT_TRUE(h.open(QIODevice::WriteOnly));
+    h.close();
+    ASSERT_EQ(::symlink(file.toUtf8().constData(), dir.filePath("link").toUtf8().constData()), 0);
+    ASSERT_EQ(::symlink(dir.filePath("nowhere").toUtf8().constData(), dir.filePath("broken").toUtf8().constData()), 0);
+    ASSERT_EQ(::mkfifo(dir.filePath("pipe").toUtf8().constData(), 0600), 0);
 
-    EXPECT_TRUE(FileExists(file));
-    EXPECT_FALSE(FileExists(dir.path()));
-    EXPECT_FALSE(FileExists(missing));
-    EXPECT_FALSE(FileExists(""));
-    EXPECT_TRUE(IsFolder(dir.path()));
-    EXPECT_FALSE(IsFolder(file));
-    EXPECT_TRUE(PathExists(file));
-    EXPECT_TRUE(PathExists(dir.path()));
-    EXPECT_FALSE(PathExists(missing));
+    using Type = PathInfo::Type;
+    const struct
+    {
+        QString path;
+        Links links;
+        Type type;
+        bool isLink;
+        std::optional<int> attributes; // looked up with links followed
+    } cases[] = {
+        {file, Links::Follow, Type::File, false, AttributeArchive | AttributeReadOnly},
+        {hidden, Links::Follow, Type::File, false, AttributeArchive | AttributeHidden},
+        {dir.path(), Links::Follow, Type::Folder, false, AttributeDirectory},
+        {dir.filePath("missing"), Links::Follow, Type::Missing, false, std::nullopt},
+        {QString(), Links::Follow, Type::Missing, false, std::nullopt},
+        {dir.filePath("link"), Links::Follow, Type::File, true, AttributeArchive | AttributeReadOnly | AttributeAlias},
+        {dir.filePath("link"), Links::DoNotFollow, Type::Other, true, std::nullopt},
+        {dir.filePath("broken"), Links::Follow, Type::Missing, true, AttributeAlias},
+        {dir.filePath("pipe"), Links::Follow, Type::Other, false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString() + (c.links == Links::Follow ? " followed" : " not followed"));
+        const PathInfo info = realFileSystem().pathInfo(c.path, c.links);
+        EXPECT_EQ(info.type, c.type);
+        EXPECT_EQ(info.isLink, c.isLink);
+        if (c.links == Links::Follow)
+            EXPECT_EQ(attributesOf(c.path, info), c.attributes);
+    }
+    const PathInfo viaLink = realFileSystem().pathInfo(dir.filePath("link"));
+    EXPECT_EQ(viaLink.identity, realFileSystem().pathInfo(file).identity);
+    EXPECT_EQ(viaLink.stamp.size, 5);
+    EXPECT_FALSE(viaLink.writable);
+    EXPECT_EQ(realFileSystem().pathInfo(file).permissions, 0400u);
     EXPECT_FALSE(programFolder().endsWith('/'));
 }
 
@@ -79,8 +112,8 @@ TEST(FileSystemTest, WrittenBytesReadBackAndRenameReplaces)
     EXPECT_EQ(bytes.size(), 4 + 200000 + 4);
     EXPECT_TRUE(bytes.startsWith("hEAd"));
     EXPECT_TRUE(bytes.endsWith("xtail"));
-    EXPECT_FALSE(realFileSystem().pathExists(path + ".part"));
-    EXPECT_EQ(realFileSystem().stamp(path)->size, bytes.size());
+    EXPECT_FALSE(realFileSystem().pathInfo(path + ".part").exists());
+    EXPECT_EQ(realFileSystem().pathInfo(path).stamp.size, bytes.size());
     EXPECT_EQ(realFileSystem().canonicalPath(dir.path() + "/./out.bin"), QDir(dir.path()).canonicalPath() + "/out.bin");
     EXPECT_TRUE(realFileSystem().canonicalPath(dir.filePath("none")).isEmpty());
 }

@@ -17,20 +17,13 @@ public:
     {
         return m_target.createUniqueFile(folder, prefix);
     }
-    PathStatus pathStatus(const QString &path) override { return m_target.pathStatus(path); }
+    PathInfo pathInfo(const QString &path, Links links) override { return m_target.pathInfo(path, links); }
     void setPermissions(const QString &path, unsigned permissions) override { m_target.setPermissions(path, permissions); }
     void rename(const QString &from, const QString &to) override { m_target.rename(from, to); }
     void remove(const QString &path) override { m_target.remove(path); }
     QString canonicalPath(const QString &path) override { return m_target.canonicalPath(path); }
-    std::optional<FileStamp> stamp(const QString &path) override { return m_target.stamp(path); }
     QString makeTemporaryFolder(const QString &prefix) override { return m_target.makeTemporaryFolder(prefix); }
     DirectoryListing listDirectory(const QString &folder) override { return m_target.listDirectory(folder); }
-    std::optional<FileIdentity> identity(const QString &path) override { return m_target.identity(path); }
-    std::optional<int> attributes(const QString &path) override { return m_target.attributes(path); }
-    std::optional<int> fileAttributes(const QString &path) override { return m_target.fileAttributes(path); }
-    bool fileExists(const QString &path) override { return m_target.fileExists(path); }
-    bool pathExists(const QString &path) override { return m_target.pathExists(path); }
-    bool isFolder(const QString &path) override { return m_target.isFolder(path); }
 
 protected:
     FileSystem &target() { return m_target; }

@@ -195,21 +195,28 @@ CreatedFile createUniqueFile(const QString &folder, const QString &prefix)
     throw Failure(FailureKind::FileUnwritable, QStringLiteral("the file cannot be created: no free name"));
 }
 
-PathStatus pathStatus(const QString &path)
+PathInfo pathInfo(const QString &path, Links links)
 {
-    PathStatus status;
+    PathInfo result;
+    if (path.isEmpty())
+        return result;
     const QByteArray bytes = path.toUtf8();
     struct stat info;
-    if (path.isEmpty() || ::lstat(bytes.constData(), &info) != 0)
-        return status;
-    status.type = S_ISREG(info.st_mode)   ? PathStatus::Type::RegularFile
-                  : S_ISDIR(info.st_mode) ? PathStatus::Type::Folder
-                                          : PathStatus::Type::Other;
+    if (::lstat(bytes.constData(), &info) != 0)
+        return result;
+    result.isLink = S_ISLNK(info.st_mode);
+    if (result.isLink && links == Links::Follow && ::stat(bytes.constData(), &info) != 0)
+        return result; // a link to nothing: Missing, but known to be a link
+    result.type = S_ISREG(info.st_mode)   ? PathInfo::Type::File
+                  : S_ISDIR(info.st_mode) ? PathInfo::Type::Folder
+                                          : PathInfo::Type::Other;
     // Read-only as the user set it, even for a user the system lets write anyway.
-    status.writable = (info.st_mode & S_IWUSR) != 0 && ::access(bytes.constData(), W_OK) == 0;
-    status.identity = {std::uint64_t(info.st_dev), std::uint64_t(info.st_ino)};
-    status.permissions = unsigned(info.st_mode & 07777);
-    return status;
+    result.ownerWritable = (info.st_mode & S_IWUSR) != 0;
+    result.writable = result.ownerWritable && ::access(bytes.constData(), W_OK) == 0;
+    result.identity = {std::uint64_t(info.st_dev), std::uint64_t(info.st_ino)};
+    result.permissions = unsigned(info.st_mode & 07777);
+    result.stamp = {qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+    return result;
 }
 
 void setPermissions(const QString &path, unsigned permissions)
@@ -239,14 +246,6 @@ QString canonicalPath(const QString &path)
     if (path.isEmpty() || !::realpath(path.toUtf8().constData(), resolved))
         return {};
     return QString::fromUtf8(resolved);
-}
-
-std::optional<FileStamp> stamp(const QString &path)
-{
-    struct stat info;
-    if (path.isEmpty() || ::stat(path.toUtf8().constData(), &info) != 0)
-        return std::nullopt;
-    return FileStamp{qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
 QString makeTemporaryFolder(const QString &prefix)

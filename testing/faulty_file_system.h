@@ -27,11 +27,13 @@ public:
         }
         return target().listDirectory(folder);
     }
-    std::optional<platform::FileIdentity> identity(const QString &path) override
+    // A path of `vanishing` is there for the first look-up and gone for every later one, as a
+    // folder removed while the walk runs.
+    platform::PathInfo pathInfo(const QString &path, platform::Links links) override
     {
-        if (unidentifiable.count(path))
-            return std::nullopt;
-        return target().identity(path);
+        if (vanishing.count(path) && lookedUp[path]++ > 0)
+            return {};
+        return target().pathInfo(path, links);
     }
     std::unique_ptr<platform::OutputFile> createFile(const QString &path) override
     {
@@ -57,7 +59,8 @@ public:
     }
 
     std::map<QString, platform::ListingProblem> listingErrors; // folder path (as listed) -> problem
-    std::set<QString> unidentifiable;
+    std::set<QString> vanishing;
+    std::map<QString, int> lookedUp;
     int listings = 0;
     int created = 0;
     std::optional<platform::FailureKind> createFailure;

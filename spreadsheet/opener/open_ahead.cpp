@@ -38,7 +38,11 @@ OpenAhead::~OpenAhead()
         worker.join();
 }
 
-OpenAhead::Stamp OpenAhead::stampOf(const QString &path) { return platform::realFileSystem().stamp(path); }
+OpenAhead::Stamp OpenAhead::stampOf(const QString &path)
+{
+    const platform::PathInfo info = platform::realFileSystem().pathInfo(path);
+    return info.exists() ? Stamp(info.stamp) : std::nullopt;
+}
 
 // Time grows with the file's size; memory too, within the worker's share of what the program may
 // use, so that two large files opening side by side cannot take more than there is.

@@ -162,19 +162,19 @@ SaveFailureKind kindOf(const platform::Failure &failure)
 SaveFailure creationFailure(const QString &path, const platform::Failure &failure, platform::FileSystem &fileSystem)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!fileSystem.isFolder(folder))
+    const platform::PathInfo info = fileSystem.pathInfo(folder);
+    if (!info.isFolder())
         return SaveFailure(SaveFailureKind::FolderMissing, QStringLiteral("the folder does not exist"));
-    const std::optional<int> attributes = fileSystem.attributes(folder);
-    if (attributes && (*attributes & platform::AttributeReadOnly))
+    if (!info.ownerWritable)
         return SaveFailure(SaveFailureKind::FolderReadOnly, QStringLiteral("the folder cannot be written to"));
     return SaveFailure(kindOf(failure), failure.text());
 }
 
 // What is at the output path may be replaced only when it is a file the user may write and not
 // one the workbook was made from.
-void checkTarget(const platform::PathStatus &target, const SaveSettings &settings)
+void checkTarget(const platform::PathInfo &target, const SaveSettings &settings)
 {
-    using Type = platform::PathStatus::Type;
+    using Type = platform::PathInfo::Type;
     switch (target.type) {
     case Type::Missing:
         return;
@@ -183,7 +183,7 @@ void checkTarget(const platform::PathStatus &target, const SaveSettings &setting
     case Type::Other:
         throw SaveFailure(SaveFailureKind::NotAFile,
                           QStringLiteral("it is not a regular file but a link, a device, a pipe or a socket"));
-    case Type::RegularFile:
+    case Type::File:
         break;
     }
     if (std::find(settings.keep.begin(), settings.keep.end(), target.identity) != settings.keep.end())
@@ -200,7 +200,7 @@ QStringList saveXlsx(const WorkbookModel &workbook, const QString &path, const S
     if (workbook.sheetCount() == 0)
         throw SaveFailure(SaveFailureKind::NothingToSave, QStringLiteral("the workbook has no sheets"));
     platform::FileSystem &fileSystem = *settings.fileSystem;
-    const platform::PathStatus target = fileSystem.pathStatus(path);
+    const platform::PathInfo target = fileSystem.pathInfo(path, platform::Links::DoNotFollow);
     checkTarget(target, settings);
 
     // Written beside the target under a short name of its own, so that two saves to one path never
@@ -216,7 +216,7 @@ QStringList saveXlsx(const WorkbookModel &workbook, const QString &path, const S
         ZipWriter zip(std::move(temporary.file), settings.compressionLevel);
         zip.setZip64ForEveryPart(settings.zip64Parts);
         problems = writePackage(workbook, zip);
-        if (target.type == platform::PathStatus::Type::RegularFile)
+        if (target.isFile())
             fileSystem.setPermissions(temporary.path, target.permissions); // the replaced file's
         fileSystem.rename(temporary.path, path);
     } catch (const platform::Failure &failure) {

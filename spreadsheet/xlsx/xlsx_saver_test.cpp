@@ -339,7 +339,7 @@ TEST(XlsxSaverTest, OutputPathsThatMustNotBeReplacedAreRefusedAndLeftAsTheyWere)
         {input, SaveFailureKind::WouldReplaceAnInput, "it is one of the files the workbook was made from"},
     };
     SaveSettings settings;
-    settings.keep.push_back(*platform::realFileSystem().identity(input));
+    settings.keep.push_back(platform::realFileSystem().pathInfo(input).identity);
     const QStringList before = QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System);
     for (const Case &c : cases) {
         try {
@@ -362,7 +362,7 @@ TEST(XlsxSaverTest, ReplacingKeepsThePermissionsAndLongNamesStillSave)
     const QString existing = testing_fakes::writeFile(dir.path(), "shared.xlsx", "old");
     ASSERT_EQ(::chmod(existing.toUtf8().constData(), 0640), 0);
     saveXlsx(book, existing);
-    EXPECT_EQ(platform::realFileSystem().pathStatus(existing).permissions, 0640u);
+    EXPECT_EQ(platform::realFileSystem().pathInfo(existing).permissions, 0640u);
     EXPECT_EQ(testing_fakes::readXlsxIndependently(existing)["sheets"][0]["cells"]["A1"]["text"].toString(), "new");
 
     const QString longName = dir.filePath(QString(250, u'n') + ".xlsx"); // 255 bytes, the most a name may have
