@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -58,38 +60,65 @@ protected:
     std::unique_ptr<MainWindow> m_form;
 };
 
-TEST_F(MainWindowTest, ControlsStandWhereTheyWereDesigned)
+// The controls as a user sees them: each one shown whole inside the window and inside the frame
+// that holds it, none covering another or a frame's caption, each with its caption and font.
+TEST_F(MainWindowTest, EveryControlIsShownWholeWithItsCaption)
 {
     MainWindow &f = form();
-    EXPECT_EQ(f.size(), QSize(536, 456));
+    ASSERT_TRUE(f.startUp());
+    f.show();
+    EXPECT_EQ(f.minimumSize(), f.maximumSize()); // the window keeps its size
     struct Control
     {
         QWidget *widget;
-        const char *name;
-        QRect geometry;
+        const char *name; // the name a skin's style sheet selects it by
         const char *caption;
     };
     const Control controls[] = {
-        {f.fileList, "fileList", {8, 8, 456, 169}, ""},
-        {f.moveUpButton, "moveUpButton", {471, 8, 57, 80}, "Move Up"},
-        {f.moveDownButton, "moveDownButton", {471, 96, 57, 80}, "Move Down"},
-        {f.addFilesButton, "addFilesButton", {8, 183, 256, 27}, "Add HTML File(s)"},
-        {f.addFolderButton, "addFolderButton", {272, 183, 256, 27}, "Add All HTML Files In Folder"},
-        {f.clearListButton, "clearListButton", {8, 217, 256, 27}, "Clear List"},
-        {f.samplesButton, "samplesButton", {272, 217, 256, 27}, "Load Sample/Example Files"},
-        {f.optionsFrame, "optionsFrame", {8, 246, 520, 133}, "Import Options"},
-        {f.oneSheetOption, "oneSheetOption", {24, 20, 289, 17}, "Import all HTML files to one sheet"},
-        {f.directionFrame, "directionFrame", {40, 40, 369, 49}, "In which direction would you like the data placed in the sheet?"},
-        {f.topToBottomOption, "topToBottomOption", {24, 20, 105, 17}, "Top to bottom"},
-        {f.leftToRightOption, "leftToRightOption", {144, 20, 89, 17}, "Left to right"},
-        {f.sheetPerFileOption, "sheetPerFileOption", {24, 104, 385, 17}, "Import each HTML file to a separate sheet"},
-        {f.startButton, "startButton", {8, 387, 520, 27}, "Start Importing HTML Files"},
-        {f.progressBar, "progressBar", {8, 421, 520, 27}, ""},
+        {f.fileList, "fileList", ""},
+        {f.moveUpButton, "moveUpButton", "Move Up"},
+        {f.moveDownButton, "moveDownButton", "Move Down"},
+        {f.addFilesButton, "addFilesButton", "Add HTML File(s)"},
+        {f.addFolderButton, "addFolderButton", "Add All HTML Files In Folder"},
+        {f.clearListButton, "clearListButton", "Clear List"},
+        {f.samplesButton, "samplesButton", "Load Sample/Example Files"},
+        {f.optionsFrame, "optionsFrame", "Import Options"},
+        {f.oneSheetOption, "oneSheetOption", "Import all HTML files to one sheet"},
+        {f.directionFrame, "directionFrame", "In which direction would you like the data placed in the sheet?"},
+        {f.topToBottomOption, "topToBottomOption", "Top to bottom"},
+        {f.leftToRightOption, "leftToRightOption", "Left to right"},
+        {f.sheetPerFileOption, "sheetPerFileOption", "Import each HTML file to a separate sheet"},
+        {f.startButton, "startButton", "Start Importing HTML Files"},
+        {f.progressBar, "progressBar", ""},
+    };
+    // The area of a frame its caption is drawn in.
+    const auto captionArea = [](const QGroupBox *frame) {
+        QStyleOptionGroupBox option;
+        option.initFrom(frame);
+        option.text = frame->title();
+        option.lineWidth = 1;
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        option.textAlignment = frame->alignment();
+        return frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+    };
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
     };
     for (const Control &c : controls) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.widget->objectName(), c.name);
-        EXPECT_EQ(c.widget->geometry(), c.geometry);
+        EXPECT_TRUE(c.widget->isVisible());
+        EXPECT_FALSE(c.widget->geometry().isEmpty());
+        const QRect inWindow(c.widget->mapTo(&f, QPoint(0, 0)), c.widget->size());
+        EXPECT_TRUE(f.rect().contains(inWindow)) << text(inWindow) << " in the window " << text(f.rect());
+        QWidget *holder = c.widget->parentWidget();
+        EXPECT_TRUE(holder->rect().contains(c.widget->geometry()))
+            << text(c.widget->geometry()) << " in " << holder->objectName().toStdString() << " " << text(holder->rect());
+        if (const auto *frame = qobject_cast<QGroupBox *>(holder)) {
+            EXPECT_FALSE(c.widget->geometry().intersects(captionArea(frame)))
+                << text(c.widget->geometry()) << " covers the caption of " << frame->objectName().toStdString() << " at "
+                << text(captionArea(frame));
+        }
         if (auto *button = qobject_cast<QAbstractButton *>(c.widget)) {
             EXPECT_EQ(button->text(), c.caption);
         }
@@ -100,6 +129,21 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyWereDesigned)
         EXPECT_DOUBLE_EQ(c.widget->font().pointSizeF(), pushButton ? 11.25 : 9.0);
         EXPECT_TRUE(c.widget->font().bold());
     }
+    // No control covers another of the same window or frame; the table holds every one of them.
+    int held = 0;
+    for (QWidget *holder : {static_cast<QWidget *>(&f), static_cast<QWidget *>(f.optionsFrame),
+                            static_cast<QWidget *>(f.directionFrame)}) {
+        const QList<QWidget *> children = holder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        held += int(children.size());
+        for (qsizetype i = 0; i < children.size(); ++i) {
+            for (qsizetype j = i + 1; j < children.size(); ++j) {
+                EXPECT_FALSE(children[i]->geometry().intersects(children[j]->geometry()))
+                    << children[i]->objectName().toStdString() << " " << text(children[i]->geometry()) << " and "
+                    << children[j]->objectName().toStdString() << " " << text(children[j]->geometry());
+            }
+        }
+    }
+    EXPECT_EQ(held, int(std::size(controls)));
     EXPECT_EQ(f.progressBar->format(), "Progress Bar");
     EXPECT_TRUE(f.fileList->toolTip().startsWith("Drag and drop files here."));
 }
