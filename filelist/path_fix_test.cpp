@@ -4,32 +4,24 @@
 
 using namespace filelist;
 
-TEST(PathFixTest, WindowsRuleKeepsTheNetworkPrefix)
-{
-    const std::pair<const char *, const char *> cases[] = {
-        {"C:\\\\a.htm", "C:\\a.htm"},
-        {"\\\\server\\share\\\\a.htm", "\\\\server\\share\\a.htm"},
-        {"\\\\\\server\\share\\a.htm", "\\\\server\\share\\a.htm"},
-        {"C:\\Data\\\\\\a.htm", "C:\\Data\\\\a.htm"},
-        {"\\a", "\\\\a"},
-        {"", ""},
-    };
-    for (const auto &[in, out] : cases)
-        EXPECT_EQ(fixDoubleSeparators(in, PathStyle::Windows), out) << in;
-}
-
-TEST(PathFixTest, PosixRuleCollapsesALeadingRunToOne)
+// The paths the file commands join from a folder and a name, as this build fixes them: pairs of
+// "/" become one, a leading run becomes one (there is no network prefix to keep), and a
+// backslash is an ordinary character of a file name.
+TEST(PathFixTest, DoubledSlashesCollapseAndBackslashesStay)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"//a.htm", "/a.htm"},
         {"/home/ann//a.htm", "/home/ann/a.htm"},
         {"///srv/data/a.htm", "/srv/data/a.htm"},
-        {"/data///a.htm", "/data//a.htm"},
+        {"/data///a.htm", "/data//a.htm"}, // pairs without overlap: three become two
+        {"/data////a.htm", "/data//a.htm"},
         {"relative//a.htm", "relative/a.htm"},
+        {"/home/ann/a.htm", "/home/ann/a.htm"},
+        {"/home/ann\\\\a.htm", "/home/ann\\\\a.htm"},
+        {"\\\\server\\share\\a.htm", "\\\\server\\share\\a.htm"},
         {"/", "/"},
         {"", ""},
     };
     for (const auto &[in, out] : cases)
-        EXPECT_EQ(fixDoubleSeparators(in, PathStyle::Posix), out) << in;
-    EXPECT_EQ(fixDoubleSeparators("//a.htm"), "/a.htm");
+        EXPECT_EQ(fixDoubleSeparators(in).toStdString(), out) << in;
 }
