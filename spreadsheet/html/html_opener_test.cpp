@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <map>
 
 using namespace spreadsheet;
@@ -172,15 +173,9 @@ TEST_F(HtmlOpenerTest, LaysOutDocumentsAsABrowserShowsThem)
     }
 }
 
-TEST_F(HtmlOpenerTest, EmptyFilesGiveAnEmptySheetAndBinaryFilesAClearFailure)
+TEST_F(HtmlOpenerTest, EmptyFilesAndBytesThatAreNoHtmlStillGiveASheet)
 {
     EXPECT_FALSE(open("")->sheet(0)->usedArea().has_value());
-    try {
-        open(QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16), "picture.htm");
-        FAIL() << "a picture opened";
-    } catch (const OpenFailure &failure) {
-        EXPECT_STREQ(failure.what(), "the file holds binary data, not HTML text");
-    }
     // Bytes the parser cannot make sense of, without NULs, still give a workbook.
     EXPECT_EQ(open(QByteArray("\x01\xFF\xFEgarbage<td>"), "odd.htm")->sheet(0)->name(), "odd");
 }
@@ -202,39 +197,50 @@ TEST_F(HtmlOpenerTest, SheetNameIsTheBaseNameMadeValid)
     EXPECT_EQ(open("<p>x</p>", QString(40, u'n') + ".htm")->sheet(0)->name(), QString(31, u'n'));
 }
 
-TEST_F(HtmlOpenerTest, FileTooLargeToParseIsRefusedWithItsSize)
+// What cannot be opened is refused with the reason the user is shown, and without waiting on a
+// pipe or reading a file too large to parse.
+TEST_F(HtmlOpenerTest, WhatCannotBeOpenedIsRefusedWithItsReason)
 {
-    QFile huge(dir.filePath("huge.htm"));
-    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(huge.resize(qint64(300) * 1024 * 1024)); // sparse: no disk or memory used
-    huge.close();
-    try {
-        openHtmlWorkbook(huge.fileName());
-        FAIL() << "a 300 MB file opened";
-    } catch (const OpenFailure &failure) {
-        EXPECT_STREQ(failure.what(), "the file is 300 MB; files larger than 256 MB cannot be opened");
-    }
-}
-
-TEST_F(HtmlOpenerTest, PipeIsRefusedInsteadOfWaitedOn)
-{
-    const QString pipe = dir.filePath("pipe.htm");
-    ASSERT_EQ(::mkfifo(pipe.toUtf8().constData(), 0600), 0);
-    try {
-        openHtmlWorkbook(pipe);
-        FAIL() << "a pipe opened";
-    } catch (const OpenFailure &failure) {
-        EXPECT_STREQ(failure.what(), "it is not a regular file but a device, a pipe or a socket");
-    }
-}
-
-TEST_F(HtmlOpenerTest, FolderIsRefusedWithItsReason)
-{
-    try {
-        openHtmlWorkbook(dir.path());
-        FAIL() << "a folder opened";
-    } catch (const OpenFailure &failure) {
-        EXPECT_STREQ(failure.what(), "it is a folder, not a file");
+    QByteArray wide = "<table><tr>";
+    for (int i = 0; i < 20; ++i)
+        wide += "<td colspan=1000>x</td>";
+    wide += "</tr></table>";
+    struct Case
+    {
+        const char *name;
+        std::function<QString()> make; // the path to open, or empty when it could not be made
+        const char *reason;
+    } cases[] = {
+        {"a picture",
+         [&] { return testing_fakes::writeFile(dir.path(), "picture.htm", QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16)); },
+         "the file holds binary data, not HTML text"},
+        {"a 300 MB file",
+         [&] {
+             QFile huge(dir.filePath("huge.htm"));
+             // Sparse: no disk or memory used.
+             return huge.open(QIODevice::WriteOnly) && huge.resize(qint64(300) * 1024 * 1024) ? huge.fileName() : QString();
+         },
+         "the file is 300 MB; files larger than 256 MB cannot be opened"},
+        {"a pipe",
+         [&] {
+             const QString pipe = dir.filePath("pipe.htm");
+             return ::mkfifo(pipe.toUtf8().constData(), 0600) == 0 ? pipe : QString();
+         },
+         "it is not a regular file but a device, a pipe or a socket"},
+        {"a folder", [&] { return dir.path(); }, "it is a folder, not a file"},
+        {"a table wider than a sheet", [&] { return testing_fakes::writeFile(dir.path(), "wide.htm", wide); },
+         "the document holds more columns than a sheet can (1,048,576 rows, 16,384 columns)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = c.make();
+        ASSERT_FALSE(path.isEmpty());
+        try {
+            openHtmlWorkbook(path);
+            ADD_FAILURE() << "it opened";
+        } catch (const OpenFailure &failure) {
+            EXPECT_STREQ(failure.what(), c.reason);
+        }
     }
 }
 
@@ -271,20 +277,6 @@ TEST_F(HtmlOpenerTest, FormatsComeFromTagsStylesAndAttributes)
     EXPECT_EQ(sheet.hyperlink(2, 0), "https://x.example/");
     EXPECT_EQ(sheet.columnWidths().at(0), 120);
     EXPECT_EQ(sheet.columnWidths().at(1), 200);
-}
-
-TEST_F(HtmlOpenerTest, SheetsTooLargeForASheetAreRefusedClearly)
-{
-    QByteArray wide = "<table><tr>";
-    for (int i = 0; i < 20; ++i)
-        wide += "<td colspan=1000>x</td>";
-    wide += "</tr></table>";
-    try {
-        open(wide);
-        FAIL() << "a table wider than a sheet opened";
-    } catch (const OpenFailure &failure) {
-        EXPECT_STREQ(failure.what(), "the document holds more columns than a sheet can (1,048,576 rows, 16,384 columns)");
-    }
 }
 
 class WebPageSetTest : public HtmlOpenerTest
