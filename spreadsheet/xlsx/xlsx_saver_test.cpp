@@ -236,30 +236,6 @@ TEST(XlsxSaverTest, LargeSheetWrittenInManyPiecesReadsBackWhole)
     EXPECT_EQ(wrong, 0);
 }
 
-TEST(XlsxSaverTest, FailedRenameLeavesNoTemporaryFile)
-{
-    WorkbookModel book("Book1");
-    book.insertSheet(0, "S")->setCell(0, 0, Cell::ofText("x"));
-    QTemporaryDir dir;
-    const QString target = dir.filePath("taken");
-    ASSERT_TRUE(QDir(dir.path()).mkdir("taken"));
-    ASSERT_TRUE(QFile(target + "/inside").open(QIODevice::WriteOnly));
-    EXPECT_THROW(saveXlsx(book, target), SaveFailure);
-    EXPECT_FALSE(QFileInfo::exists(target + ".saving"));
-}
-
-TEST(XlsxSaverTest, UnwritableFolderFailsAndLeavesNoFile)
-{
-    WorkbookModel book("Book1");
-    book.insertSheet(0, "S");
-    try {
-        saveXlsx(book, "/nonexistent-folder/out.xlsx");
-        FAIL() << "saved into a missing folder";
-    } catch (const SaveFailure &failure) {
-        EXPECT_STREQ(failure.what(), "the folder does not exist");
-    }
-}
-
 // Every way writing can fail ends as a save failure that names the cause, with neither the
 // target nor the temporary file left behind.
 TEST(XlsxSaverTest, WriteFailuresAreSaveFailuresAndLeaveNothingBehind)
@@ -311,14 +287,18 @@ TEST(XlsxSaverTest, WriteFailuresAreSaveFailuresAndLeaveNothingBehind)
     }
 }
 
-// What the output path names is never destroyed by surprise.
-TEST(XlsxSaverTest, OutputPathsThatMustNotBeReplacedAreRefusedAndLeftAsTheyWere)
+// What the output path names is never destroyed by surprise, and a path that cannot be written
+// leaves nothing behind: neither a temporary file beside it nor a folder made for it.
+TEST(XlsxSaverTest, OutputPathsThatMustNotOrCannotBeWrittenAreRefusedAndLeftAsTheyWere)
 {
     WorkbookModel book("Book1");
     book.insertSheet(0, "S")->setCell(0, 0, Cell::ofText("x"));
     QTemporaryDir dir;
     const QString folder = dir.filePath("folder");
     QDir().mkdir(folder);
+    const QString fullFolder = dir.filePath("taken");
+    QDir().mkdir(fullFolder);
+    ASSERT_TRUE(QFile(fullFolder + "/inside").open(QIODevice::WriteOnly));
     const QString pipe = dir.filePath("pipe.xlsx");
     ASSERT_EQ(::mkfifo(pipe.toUtf8().constData(), 0600), 0);
     const QString link = dir.filePath("link.xlsx");
@@ -333,6 +313,8 @@ TEST(XlsxSaverTest, OutputPathsThatMustNotBeReplacedAreRefusedAndLeftAsTheyWere)
         const char *text;
     } cases[] = {
         {folder, SaveFailureKind::NotAFile, "it is a folder, not a file"},
+        {fullFolder, SaveFailureKind::NotAFile, "it is a folder, not a file"},
+        {dir.filePath("missing/out.xlsx"), SaveFailureKind::FolderMissing, "the folder does not exist"},
         {pipe, SaveFailureKind::NotAFile, "it is not a regular file but a link, a device, a pipe or a socket"},
         {link, SaveFailureKind::NotAFile, "it is not a regular file but a link, a device, a pipe or a socket"},
         {readOnly, SaveFailureKind::ReadOnly, "the file is read-only"},
