@@ -1,6 +1,6 @@
 #include "app/cursor_file.h"
 
-#include "platform/guarded_procedure.h"
+#include "core/guarded_procedure.h"
 #include "platform/file_system.h"
 
 #include <QImage>

@@ -13,8 +13,8 @@
 #include "import/import_run.h"
 #include "import/is_installed.h"
 #include "platform/file_system.h"
-#include "platform/guarded_procedure.h"
-#include "platform/mouse_pointer.h"
+#include "core/guarded_procedure.h"
+#include "core/mouse_pointer.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -213,7 +213,7 @@ void MainWindow::wireList()
     });
     connect(fileList, &filelist::ListView::moved, this, [this](long hit, const QPoint &global) {
         if (!isBusy())
-            setMousePointer(platform::PointerDefault);
+            setMousePointer(core::PointerDefault);
         m_drag.pointerMoved(hit, global.y());
     });
     connect(fileList, &filelist::ListView::filesDropped, this, &MainWindow::addPaths);
@@ -227,16 +227,16 @@ void MainWindow::addPaths(const QStringList &paths)
 {
     try {
         folders::dropPaths(paths, *fileList, {m_services.fileSystem, m_windowLoop, m_services.reporter});
-    } catch (const platform::Abandoned &) {
+    } catch (const core::Abandoned &) {
     }
 }
 
 bool MainWindow::startUp()
 {
-    platform::GuardedProcedure g(m_services.reporter, kStartUpLocation);
+    core::GuardedProcedure g(m_services.reporter, kStartUpLocation);
     const QString cursorFile = m_services.programFolder + QStringLiteral("/HAND-M.CUR");
     g.step(100, [&] { applySkin(); });
-    if (g.test(104, [&] { return m_services.fileSystem.pathInfo(cursorFile).exists(); }, platform::IfFailed::TakeThen))
+    if (g.test(104, [&] { return m_services.fileSystem.pathInfo(cursorFile).exists(); }, core::IfFailed::TakeThen))
         g.step(106, [&] { m_customPointer = loadCursorFile(cursorFile, m_services.fileSystem); });
     g.step(108, [&] {
         if (m_services.settings.GetSetting(QStringLiteral("Snapshot"), QString()).isEmpty())
@@ -341,15 +341,15 @@ void MainWindow::applyOptionEnableRule()
 void MainWindow::setMousePointer(int pointer)
 {
     m_pointer = pointer;
-    if (pointer == platform::PointerHourglass)
+    if (pointer == core::PointerHourglass)
         setCursor(Qt::WaitCursor);
-    else if (pointer == platform::PointerCustom && m_customPointer)
+    else if (pointer == core::PointerCustom && m_customPointer)
         setCursor(*m_customPointer);
     else
         unsetCursor();
 }
 
-bool MainWindow::isBusy() const { return m_pointer == platform::PointerHourglass; }
+bool MainWindow::isBusy() const { return m_pointer == core::PointerHourglass; }
 
 void MainWindow::setProgressValue(double value)
 {
@@ -363,7 +363,7 @@ void MainWindow::yieldToEvents()
 {
     m_services.loop.yieldToEvents();
     if (m_closed)
-        throw platform::Abandoned();
+        throw core::Abandoned();
 }
 
 void MainWindow::startImport()
@@ -371,7 +371,7 @@ void MainWindow::startImport()
     WindowImportHost host(*this, m_services.expectOpens);
     try {
         import::runImport({host, m_services.dialogs, m_services.reporter, m_services.server});
-    } catch (const platform::Abandoned &) {
+    } catch (const core::Abandoned &) {
         // The window closed during the run: the run ends here and its unfinished target goes.
         return;
     }
@@ -390,20 +390,20 @@ void MainWindow::addFolder()
         folders::addFolder({*fileList, m_services.dialogs, m_services.settings,
                                     {m_services.fileSystem, m_windowLoop, m_services.reporter},
                                     [this](int pointer) { setMousePointer(pointer); }});
-    } catch (const platform::Abandoned &) {
+    } catch (const core::Abandoned &) {
         // The window closed during the walk: the command ends here.
     }
 }
 
 void MainWindow::loadSamples()
 {
-    platform::GuardedProcedure g(m_services.reporter, kLoadSamplesLocation);
+    core::GuardedProcedure g(m_services.reporter, kLoadSamplesLocation);
     try {
         g.step(100, [&] {
             folders::LoadSampleFiles({*fileList, m_services.settings, m_windowLoop, m_services.dialogs,
                                       m_services.fileSystem, m_services.programFolder, m_services.openFolder});
         });
-    } catch (const platform::Abandoned &) {
+    } catch (const core::Abandoned &) {
         // The window closed while the list was decoded: the command ends here.
     }
 }
@@ -416,7 +416,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         const QWidget *under = widget->childAt(static_cast<QMouseEvent *>(event)->position().toPoint());
         if (!under || under == widget) {
             const bool overButton = qobject_cast<QPushButton *>(watched) != nullptr;
-            setMousePointer(overButton ? platform::PointerCustom : platform::PointerDefault);
+            setMousePointer(overButton ? core::PointerCustom : core::PointerDefault);
         }
     }
     if (event->type() == QEvent::KeyPress) {

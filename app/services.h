@@ -2,9 +2,9 @@
 // Everything the main window reaches outside itself. main() passes the real implementations;
 // tests pass fakes.
 
-#include "platform/automation.h"
+#include "core/automation.h"
 #include "platform/dialogs.h"
-#include "platform/error_report.h"
+#include "core/error_report.h"
 #include "platform/event_loop.h"
 #include "platform/file_system.h"
 #include "platform/settings_store.h"
@@ -19,9 +19,9 @@ namespace app {
 struct Services
 {
     platform::Dialogs &dialogs;
-    platform::ErrorReporter &reporter;
+    core::ErrorReporter &reporter;
     platform::SettingsStore &settings;
-    platform::AutomationServer &server;
+    core::AutomationServer &server;
     platform::EventLoop &loop;
     platform::FileSystem &fileSystem;
     // The program's data folder (platform::dataFolder): HAND-M.CUR, drag.ico, x/o.cjs and Samples

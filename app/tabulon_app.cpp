@@ -27,7 +27,7 @@ int runTabulon(QApplication &application)
     single.listen();
 
     platform::QtDialogs dialogs;
-    platform::DialogErrorReporter reporter(dialogs);
+    core::DialogErrorReporter reporter(dialogs);
     const auto settings = platform::makeIniSettingsStore();
     // A settings file that cannot be read is said once; the program starts with the defaults.
     if (const QString problem = settings->problem(); !problem.isEmpty())

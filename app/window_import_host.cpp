@@ -1,7 +1,7 @@
 #include "app/window_import_host.h"
 
 #include "app/main_window.h"
-#include "platform/guarded_procedure.h"
+#include "core/guarded_procedure.h"
 
 namespace app {
 

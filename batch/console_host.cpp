@@ -4,7 +4,7 @@
 
 #include "import/globals.h"
 #include "platform/file_system.h"
-#include "platform/guarded_procedure.h"
+#include "core/guarded_procedure.h"
 #include "spreadsheet/xlsx/xlsx_saver.h"
 
 #include <cmath>
@@ -91,7 +91,7 @@ platform::MessageAnswer ConsoleDialogs::messageBox(const QString &text, platform
 void ConsoleReporter::showErrorReport(const QString &description, const QString &location, int statement)
 {
     ++m_reports;
-    m_err << "\n" << forConsole(platform::errorReportText(description, location, statement)) << "\n\n";
+    m_err << "\n" << forConsole(core::errorReportText(description, location, statement)) << "\n\n";
     m_err.flush();
 }
 

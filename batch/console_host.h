@@ -4,7 +4,7 @@
 
 #include "import/import_host.h"
 #include "platform/dialogs.h"
-#include "platform/error_report.h"
+#include "core/error_report.h"
 #include "platform/event_loop.h"
 #include "spreadsheet/automation/instance.h"
 
@@ -68,7 +68,7 @@ public:
     void yieldToEvents() override {}
 };
 
-class ConsoleReporter final : public platform::ErrorReporter
+class ConsoleReporter final : public core::ErrorReporter
 {
 public:
     explicit ConsoleReporter(QTextStream &err) : m_err(err) {}

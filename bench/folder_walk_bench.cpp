@@ -1,7 +1,7 @@
 // Walks and matches a generated tree of 100,000 files and reports the time beside `find` on the
 // same tree, in the same run. Usage: folder_walk_bench [files] (default 100000)
 #include "folders/add_folder.h"
-#include "platform/error_report.h"
+#include "core/error_report.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +20,7 @@ public:
     void yieldToEvents() override {}
 };
 
-class PrintingReporter : public platform::ErrorReporter
+class PrintingReporter : public core::ErrorReporter
 {
 public:
     void showErrorReport(const QString &description, const QString &, int statement) override

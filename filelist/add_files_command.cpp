@@ -1,15 +1,15 @@
 #include "filelist/add_files_command.h"
 
 #include "filelist/path_fix.h"
-#include "platform/guarded_procedure.h"
+#include "core/guarded_procedure.h"
 
 #include <QDir>
 
 namespace filelist {
 
-void addFiles(FileList &list, platform::Dialogs &dialogs, platform::ErrorReporter &reporter)
+void addFiles(FileList &list, platform::Dialogs &dialogs, core::ErrorReporter &reporter)
 {
-    platform::GuardedProcedure g(reporter, kAddFilesLocation);
+    core::GuardedProcedure g(reporter, kAddFilesLocation);
     QString fileName;
     QString title;
     QString filter;
@@ -34,11 +34,11 @@ void addFiles(FileList &list, platform::Dialogs &dialogs, platform::ErrorReporte
                            platform::MessageButtons::Ok, platform::MessageIcon::None);
         return;
     }
-    if (g.test(114, [&] { return fileName.isEmpty(); }, platform::IfFailed::TakeElse))
+    if (g.test(114, [&] { return fileName.isEmpty(); }, core::IfFailed::TakeElse))
         return;
     QStringList parts;
     g.step(116, [&] { parts = fileName.split(QChar(0)); });
-    if (g.test(118, [&] { return parts.size() == 1; }, platform::IfFailed::TakeThen)) {
+    if (g.test(118, [&] { return parts.size() == 1; }, core::IfFailed::TakeThen)) {
         QString single;
         g.step(120, [&] { single = parts.value(0); });
         g.step(122, [&] { list.addEntry(single); }); // a single file is added exactly as chosen

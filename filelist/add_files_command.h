@@ -3,7 +3,7 @@
 
 #include "filelist/file_list.h"
 #include "platform/dialogs.h"
-#include "platform/error_report.h"
+#include "core/error_report.h"
 
 namespace filelist {
 
@@ -11,6 +11,6 @@ inline const QString kAddFilesLocation = QStringLiteral("Ferrulin2021/08/31.Form
 inline const QString kAddFilesTitle = QStringLiteral("Add File(s) - Hold Ctrl to select multiple files");
 inline const QString kAddFilesFilter = QStringLiteral("HTML Files (*.htm;*.html)|*.htm;*.html|All Files (*.*)|*.*|");
 
-void addFiles(FileList &list, platform::Dialogs &dialogs, platform::ErrorReporter &reporter);
+void addFiles(FileList &list, platform::Dialogs &dialogs, core::ErrorReporter &reporter);
 
 } // namespace filelist

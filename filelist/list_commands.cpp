@@ -1,13 +1,13 @@
 #include "filelist/list_commands.h"
 
-#include "platform/guarded_procedure.h"
+#include "core/guarded_procedure.h"
 
 namespace filelist {
 
 namespace {
 
-using platform::GuardedProcedure;
-using platform::IfFailed;
+using core::GuardedProcedure;
+using core::IfFailed;
 
 enum class Direction { Up, Down };
 
@@ -19,7 +19,7 @@ long selectedPosition(const FileList &list)
     return p;
 }
 
-void move(FileList &list, bool busy, platform::ErrorReporter &reporter, Direction direction)
+void move(FileList &list, bool busy, core::ErrorReporter &reporter, Direction direction)
 {
     GuardedProcedure g(reporter, direction == Direction::Up ? kMoveUpLocation : kMoveDownLocation);
     if (g.test(100, [&] { return busy; }, IfFailed::TakeElse))
@@ -48,17 +48,17 @@ void move(FileList &list, bool busy, platform::ErrorReporter &reporter, Directio
 
 } // namespace
 
-void moveSelectedUp(FileList &list, bool busy, platform::ErrorReporter &reporter)
+void moveSelectedUp(FileList &list, bool busy, core::ErrorReporter &reporter)
 {
     move(list, busy, reporter, Direction::Up);
 }
 
-void moveSelectedDown(FileList &list, bool busy, platform::ErrorReporter &reporter)
+void moveSelectedDown(FileList &list, bool busy, core::ErrorReporter &reporter)
 {
     move(list, busy, reporter, Direction::Down);
 }
 
-void clearList(FileList &list, bool busy, platform::ErrorReporter &reporter)
+void clearList(FileList &list, bool busy, core::ErrorReporter &reporter)
 {
     GuardedProcedure g(reporter, kClearLocation);
     g.step(100, [&] {

@@ -3,7 +3,7 @@
 // is busy.
 
 #include "filelist/file_list.h"
-#include "platform/error_report.h"
+#include "core/error_report.h"
 
 namespace filelist {
 
@@ -13,10 +13,10 @@ inline const QString kClearLocation = QStringLiteral("Ferrulin2021/08/31.Form1.P
 
 // Moves the selected entry one place up: a new entry with its text goes in above, the old one
 // goes. The moved text stays selected, visible and focused.
-void moveSelectedUp(FileList &list, bool busy, platform::ErrorReporter &reporter);
+void moveSelectedUp(FileList &list, bool busy, core::ErrorReporter &reporter);
 // The same one place down.
-void moveSelectedDown(FileList &list, bool busy, platform::ErrorReporter &reporter);
+void moveSelectedDown(FileList &list, bool busy, core::ErrorReporter &reporter);
 // Empties the list, without asking.
-void clearList(FileList &list, bool busy, platform::ErrorReporter &reporter);
+void clearList(FileList &list, bool busy, core::ErrorReporter &reporter);
 
 } // namespace filelist

@@ -1,6 +1,6 @@
 #include "filelist/list_view.h"
 
-#include "platform/guarded_procedure.h"
+#include "core/guarded_procedure.h"
 
 #include <QDragEnterEvent>
 #include <QHeaderView>

@@ -2,8 +2,8 @@
 
 #include "filelist/path_fix.h"
 #include "folders/list_matching_files.h"
-#include "platform/guarded_procedure.h"
-#include "platform/mouse_pointer.h"
+#include "core/guarded_procedure.h"
+#include "core/mouse_pointer.h"
 
 #include <QDir>
 
@@ -45,7 +45,7 @@ void appendFolderFiles(const QStringList &folderList, const QString &pattern, pl
 
 void addFolder(const FolderCommandContext &c)
 {
-    platform::GuardedProcedure g(c.walk.reporter, kAddFolderLocation);
+    core::GuardedProcedure g(c.walk.reporter, kAddFolderLocation);
     QString answer;
     g.step(100, [&] {
         answer = c.dialogs.inputBox(kExtensionPrompt, c.settings.GetSetting(QStringLiteral("Extension"),
@@ -53,19 +53,19 @@ void addFolder(const FolderCommandContext &c)
         if (!answer.isEmpty())
             c.settings.SaveSetting(QStringLiteral("Extension"), answer);
     });
-    if (g.test(102, [&] { return answer.isEmpty(); }, platform::IfFailed::TakeElse))
+    if (g.test(102, [&] { return answer.isEmpty(); }, core::IfFailed::TakeElse))
         return;
     QString chosen;
     g.step(104, [&] {
         chosen = c.dialogs.browseForFolder(kFolderInstruction,
                                            c.settings.GetSetting(QStringLiteral("LastFolder"), QString()));
     });
-    if (g.test(106, [&] { return chosen.isEmpty(); }, platform::IfFailed::TakeElse))
+    if (g.test(106, [&] { return chosen.isEmpty(); }, core::IfFailed::TakeElse))
         return;
     QString lastFolder;
     g.step(333, [&] { lastFolder = chosen; });
     g.step(334, [&] { c.settings.SaveSetting(QStringLiteral("LastFolder"), lastFolder); });
-    g.step(112, [&] { c.setMousePointer(platform::PointerHourglass); });
+    g.step(112, [&] { c.setMousePointer(core::PointerHourglass); });
     QStringList folderList;
     g.step(114, [&] { folderList = startFolderList(chosen); });
     g.step(116, [&] { listSubFolders(folderList, true, c.walk); });
@@ -73,7 +73,7 @@ void addFolder(const FolderCommandContext &c)
         folderList, QStringLiteral("*.") + answer, c.walk.fileSystem,
         [&](int statement, const std::function<void()> &step) { g.step(statement, step); },
         [&](const QString &path) { c.list.addEntry(path); });
-    g.step(136, [&] { c.setMousePointer(platform::PointerDefault); });
+    g.step(136, [&] { c.setMousePointer(core::PointerDefault); });
 }
 
 namespace {
@@ -84,7 +84,7 @@ void runQuietly(int, const std::function<void()> &step)
 {
     try {
         step();
-    } catch (const platform::Abandoned &) {
+    } catch (const core::Abandoned &) {
         throw;
     } catch (...) {
     }

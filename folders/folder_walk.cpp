@@ -1,6 +1,6 @@
 #include "folders/folder_walk.h"
 
-#include "platform/guarded_procedure.h"
+#include "core/guarded_procedure.h"
 
 #include <QDir>
 #include <QSet>
@@ -13,8 +13,8 @@ namespace folders {
 namespace {
 
 using platform::FileIdentity;
-using platform::GuardedProcedure;
-using platform::IfFailed;
+using core::GuardedProcedure;
+using core::IfFailed;
 
 bool isUnsafeCodePoint(char32_t c) { return c < 32 || (c >= 127 && c <= 159); }
 
@@ -101,7 +101,7 @@ private:
                 if (sub.isFolder && kept.contains(sub.name))
                     found.append(entry + sub.name + QDir::separator());
             }
-        } catch (const platform::Abandoned &) {
+        } catch (const core::Abandoned &) {
             throw;
         } catch (...) {
             // Any other failure ends the listing of this folder; the walk goes on.

@@ -1,7 +1,7 @@
 #pragma once
 // Expanding a folder list to every folder below its entries, level by level.
 
-#include "platform/error_report.h"
+#include "core/error_report.h"
 #include "platform/event_loop.h"
 #include "platform/file_system.h"
 
@@ -19,7 +19,7 @@ struct WalkContext
 {
     platform::FileSystem &fileSystem;
     platform::EventLoop &loop;
-    platform::ErrorReporter &reporter;
+    core::ErrorReporter &reporter;
 };
 
 // True when a folder name cannot be carried as text: its bytes are not valid UTF-8, or it holds

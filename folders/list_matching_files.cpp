@@ -3,7 +3,7 @@
 #include "folders/folder_walk.h"
 
 #include "platform/file_system.h"
-#include "platform/guarded_procedure.h"
+#include "core/guarded_procedure.h"
 
 #include <QDir>
 

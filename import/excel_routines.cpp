@@ -1,6 +1,6 @@
 #include "import/excel_routines.h"
 
-#include "platform/guarded_procedure.h"
+#include "core/guarded_procedure.h"
 
 namespace import {
 
@@ -12,7 +12,7 @@ std::uint8_t SheetNameCounter = 0;
 
 } // namespace
 
-bool IsExcelRunning(platform::AutomationServer &server)
+bool IsExcelRunning(core::AutomationServer &server)
 {
     bool result = false;
     try {
@@ -25,7 +25,7 @@ bool IsExcelRunning(platform::AutomationServer &server)
     return result;
 }
 
-bool WarnIfExcelOpen(platform::AutomationServer &server, platform::Dialogs &dialogs)
+bool WarnIfExcelOpen(core::AutomationServer &server, platform::Dialogs &dialogs)
 {
     if (!IsExcelRunning(server))
         return false;
@@ -36,7 +36,7 @@ bool WarnIfExcelOpen(platform::AutomationServer &server, platform::Dialogs &dial
         == platform::MessageAnswer::No;
 }
 
-platform::ApplicationHandle OpenInNewExcel(platform::AutomationServer &server, const QString &path)
+core::ApplicationHandle OpenInNewExcel(core::AutomationServer &server, const QString &path)
 {
     auto instance = server.createObject(kExcelClass);
     instance->setDisplayAlerts(false);
@@ -44,7 +44,7 @@ platform::ApplicationHandle OpenInNewExcel(platform::AutomationServer &server, c
     return instance;
 }
 
-bool SheetNameExists(const platform::WorkbookHandle &workbook, const QString &name)
+bool SheetNameExists(const core::WorkbookHandle &workbook, const QString &name)
 {
     const auto sheets = workbook->Sheets();
     const long count = sheets->count();
@@ -55,7 +55,7 @@ bool SheetNameExists(const platform::WorkbookHandle &workbook, const QString &na
     return false;
 }
 
-bool ActiveSheetHasNoRows(const platform::WorkbookHandle &workbook)
+bool ActiveSheetHasNoRows(const core::WorkbookHandle &workbook)
 {
     try {
         const long rows = workbook->ActiveSheet()->Rows()->count();
@@ -67,7 +67,7 @@ bool ActiveSheetHasNoRows(const platform::WorkbookHandle &workbook)
     return false;
 }
 
-QString UniqueSheetName(const QString &wanted, const platform::WorkbookHandle &workbook, NameCounter counter)
+QString UniqueSheetName(const QString &wanted, const core::WorkbookHandle &workbook, NameCounter counter)
 {
     if (counter == NameCounter::Reset) {
         SheetNameCounter = 0;

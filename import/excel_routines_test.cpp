@@ -14,7 +14,7 @@ namespace {
 class ExcelRoutinesTest : public ::testing::Test
 {
 protected:
-    platform::WorkbookHandle workbookWithSheets(const QStringList &names)
+    core::WorkbookHandle workbookWithSheets(const QStringList &names)
     {
         m_app = server.createObject(kExcelClass);
         m_app->Workbooks()->add();
@@ -29,7 +29,7 @@ protected:
     }
 
     spreadsheet::SpreadsheetServer server;
-    platform::ApplicationHandle m_app;
+    core::ApplicationHandle m_app;
 };
 
 TEST_F(ExcelRoutinesTest, UniqueSheetNameFollowsTheRunCounter)

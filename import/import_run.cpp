@@ -2,15 +2,15 @@
 
 #include "import/excel_routines.h"
 #include "import/globals.h"
-#include "platform/guarded_procedure.h"
-#include "platform/mouse_pointer.h"
+#include "core/guarded_procedure.h"
+#include "core/mouse_pointer.h"
 
 namespace import {
 
 namespace {
 
-using platform::GuardedProcedure;
-using platform::IfFailed;
+using core::GuardedProcedure;
+using core::IfFailed;
 
 // A step that needs a handle an earlier failing step never set fails as a script would.
 template <typename T>
@@ -28,7 +28,7 @@ double progressOf(long i, long count)
     return double(i) / double(count) * 100.0;
 }
 
-bool pastesAsHtml(platform::Application &source) { return leadingNumber(source.Version()) > 12; }
+bool pastesAsHtml(core::Application &source) { return leadingNumber(source.Version()) > 12; }
 
 class Run
 {
@@ -38,15 +38,15 @@ public:
     void start()
     {
         ImportHost &host = m_c.host;
-        g.step(100, [&] { host.setMousePointer(platform::PointerHourglass); });
+        g.step(100, [&] { host.setMousePointer(core::PointerHourglass); });
         if (g.test(102, [&] { return WarnIfExcelOpen(m_c.server, m_c.dialogs); }, IfFailed::TakeElse)) {
-            host.setMousePointer(platform::PointerDefault);
+            host.setMousePointer(core::PointerDefault);
             return;
         }
         if (g.test(104, [&] { return host.listCount() == 0; }, IfFailed::TakeElse)) {
             if (!g.step(284, [&] { message(QStringLiteral("No files added.")); }))
                 return;
-            g.step(104, [&] { host.setMousePointer(platform::PointerDefault); });
+            g.step(104, [&] { host.setMousePointer(core::PointerDefault); });
             return;
         }
         if (g.test(106, [&] { return host.placesInOneSheet(); }, IfFailed::TakeThen))
@@ -68,7 +68,7 @@ private:
     {
         ImportHost &host = m_c.host;
         g.step(116 + offset, [&] { host.yieldToEvents(); });
-        g.step(118 + offset, [&] { host.setMousePointer(platform::PointerHourglass); });
+        g.step(118 + offset, [&] { host.setMousePointer(core::PointerHourglass); });
         g.step(120 + offset, [&] { host.setProgressValue(progressOf(i, host.listCount())); });
         // The path is cleared first: when the entry cannot be read, the previous file must not be
         // opened (and imported) a second time in its place.
@@ -90,7 +90,7 @@ private:
         g.step(first + 4, [&] { need(m_source).Quit(); });
         m_sourceBook.reset(); // first + 6
         m_source.reset();     // first + 8
-        g.step(first + 10, [&] { m_c.host.setMousePointer(platform::PointerHourglass); });
+        g.step(first + 10, [&] { m_c.host.setMousePointer(core::PointerHourglass); });
     }
 
     void placesInOneSheet()
@@ -219,7 +219,7 @@ private:
     void finish()
     {
         ImportHost &host = m_c.host;
-        g.step(276, [&] { host.setMousePointer(platform::PointerDefault); });
+        g.step(276, [&] { host.setMousePointer(core::PointerDefault); });
         g.step(278, [&] { host.setProgressValue(0); });
         g.step(280, [&] { host.setProgressText(QStringLiteral("Progress Bar")); });
         g.step(282, [&] { message(QStringLiteral("Done.")); });
@@ -227,10 +227,10 @@ private:
 
     const ImportContext &m_c;
     GuardedProcedure g;
-    platform::ApplicationHandle m_target;
-    platform::WorkbookHandle m_targetBook;
-    platform::ApplicationHandle m_source;
-    platform::WorkbookHandle m_sourceBook;
+    core::ApplicationHandle m_target;
+    core::WorkbookHandle m_targetBook;
+    core::ApplicationHandle m_source;
+    core::WorkbookHandle m_sourceBook;
     QString m_path;
     QString m_sourceSheetName;
     QString m_newSheetName;

@@ -4,9 +4,9 @@
 // is made visible at the end. Each step is guarded; no failure ends the run.
 
 #include "import/import_host.h"
-#include "platform/automation.h"
+#include "core/automation.h"
 #include "platform/dialogs.h"
-#include "platform/error_report.h"
+#include "core/error_report.h"
 
 namespace import {
 
@@ -16,8 +16,8 @@ struct ImportContext
 {
     ImportHost &host;
     platform::Dialogs &dialogs;
-    platform::ErrorReporter &reporter;
-    platform::AutomationServer &server;
+    core::ErrorReporter &reporter;
+    core::AutomationServer &server;
 };
 
 void runImport(const ImportContext &context);

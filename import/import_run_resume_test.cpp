@@ -27,7 +27,7 @@ public:
     using ImportRunTest::faulty;
     using ImportRunTest::host;
     using ImportRunTest::server;
-    platform::ApplicationHandle running; // an instance with an open window, for the warning
+    core::ApplicationHandle running; // an instance with an open window, for the warning
 };
 
 TEST_P(ImportRunResumeTest, EachFailingTestResumesWhereItsNumberingSays)

@@ -4,7 +4,7 @@
 
 namespace import {
 
-StartUp CheckExcelInstalled(platform::AutomationServer &server, platform::Dialogs &dialogs)
+StartUp CheckExcelInstalled(core::AutomationServer &server, platform::Dialogs &dialogs)
 {
     bool created = false;
     try {

@@ -1,7 +1,7 @@
 #pragma once
 // The start-up check that the spreadsheet application can be started at all.
 
-#include "platform/automation.h"
+#include "core/automation.h"
 #include "platform/dialogs.h"
 
 namespace import {
@@ -10,6 +10,6 @@ enum class StartUp { CanGoOn, MustEnd };
 
 // Creates an instance and drops it at once. When none can be created, explains what to check
 // and tells the caller to end the program.
-StartUp CheckExcelInstalled(platform::AutomationServer &server, platform::Dialogs &dialogs);
+StartUp CheckExcelInstalled(core::AutomationServer &server, platform::Dialogs &dialogs);
 
 } // namespace import

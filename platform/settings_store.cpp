@@ -1,6 +1,6 @@
 #include "platform/settings_store.h"
 
-#include "platform/guarded_procedure.h"
+#include "platform/failure.h"
 
 #include <QSettings>
 #include <QStandardPaths>

@@ -3,7 +3,7 @@
 // pointer, progress and yields the run asked for.
 
 #include "import/import_host.h"
-#include "platform/guarded_procedure.h"
+#include "core/guarded_procedure.h"
 
 #include <functional>
 #include <vector>

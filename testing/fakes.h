@@ -2,7 +2,7 @@
 // Fakes that record what they were asked, shared by the test binaries.
 
 #include "platform/dialogs.h"
-#include "platform/error_report.h"
+#include "core/error_report.h"
 #include "platform/event_loop.h"
 
 #include <QString>
@@ -103,7 +103,7 @@ struct Report
     int statement;
 };
 
-class RecordingReporter : public platform::ErrorReporter
+class RecordingReporter : public core::ErrorReporter
 {
 public:
     void showErrorReport(const QString &description, const QString &location, int statement) override

@@ -2,7 +2,7 @@
 // Wraps a real automation server so that tests can make any member fail at its Nth call and can
 // read back every call made, in order: "Workbooks.Open", "Sheet.PasteSpecial", ...
 
-#include "platform/automation.h"
+#include "core/automation.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,9 +30,9 @@ public:
         calls << member;
         const int nth = ++m_counts[member];
         if (auto it = m_failures.find({member, nth}); it != m_failures.end())
-            throw platform::AutomationError(it->second);
+            throw core::AutomationError(it->second);
         if (auto it = m_always.find(member); it != m_always.end())
-            throw platform::AutomationError(it->second);
+            throw core::AutomationError(it->second);
     }
     int count(const QString &member) const
     {
@@ -50,10 +50,10 @@ private:
     std::map<QString, int> m_counts;
 };
 
-class FaultyLines : public platform::Lines
+class FaultyLines : public core::Lines
 {
 public:
-    FaultyLines(platform::LinesHandle inner, CallLog &log) : m_inner(std::move(inner)), m_log(log) {}
+    FaultyLines(core::LinesHandle inner, CallLog &log) : m_inner(std::move(inner)), m_log(log) {}
     long count() override
     {
         m_log.record("Lines.count");
@@ -61,22 +61,22 @@ public:
     }
 
 private:
-    platform::LinesHandle m_inner;
+    core::LinesHandle m_inner;
     CallLog &m_log;
 };
 
-class FaultyRange : public platform::Range
+class FaultyRange : public core::Range
 {
 public:
-    FaultyRange(platform::RangeHandle inner, CallLog &log) : m_inner(std::move(inner)), m_log(log) {}
+    FaultyRange(core::RangeHandle inner, CallLog &log) : m_inner(std::move(inner)), m_log(log) {}
     void Copy() override { m_log.record("Range.Copy"), m_inner->Copy(); }
     void Select() override { m_log.record("Range.Select"), m_inner->Select(); }
-    platform::LinesHandle Rows() override
+    core::LinesHandle Rows() override
     {
         m_log.record("Range.Rows");
         return std::make_shared<FaultyLines>(m_inner->Rows(), m_log);
     }
-    platform::LinesHandle Columns() override
+    core::LinesHandle Columns() override
     {
         m_log.record("Range.Columns");
         return std::make_shared<FaultyLines>(m_inner->Columns(), m_log);
@@ -85,15 +85,15 @@ public:
     long Column() override { return m_log.record("Range.Column"), m_inner->Column(); }
 
 private:
-    platform::RangeHandle m_inner;
+    core::RangeHandle m_inner;
     CallLog &m_log;
 };
 
-class FaultySheet : public platform::Sheet
+class FaultySheet : public core::Sheet
 {
 public:
-    FaultySheet(platform::SheetHandle inner, CallLog &log) : m_inner(std::move(inner)), m_log(log) {}
-    const platform::SheetHandle &inner() const { return m_inner; }
+    FaultySheet(core::SheetHandle inner, CallLog &log) : m_inner(std::move(inner)), m_log(log) {}
+    const core::SheetHandle &inner() const { return m_inner; }
 
     void setVisible(bool visible) override { m_log.record("Sheet.Visible"), m_inner->setVisible(visible); }
     void Select() override { m_log.record("Sheet.Select"), m_inner->Select(); }
@@ -103,17 +103,17 @@ public:
         return m_inner->name();
     }
     void setName(const QString &name) override { m_log.record("Sheet.setName"), m_inner->setName(name); }
-    platform::RangeHandle UsedRange() override { return range("Sheet.UsedRange", [&] { return m_inner->UsedRange(); }); }
-    platform::LinesHandle Rows() override
+    core::RangeHandle UsedRange() override { return range("Sheet.UsedRange", [&] { return m_inner->UsedRange(); }); }
+    core::LinesHandle Rows() override
     {
         m_log.record("Sheet.Rows");
         return std::make_shared<FaultyLines>(m_inner->Rows(), m_log);
     }
-    platform::RangeHandle Cells(long row, long column) override
+    core::RangeHandle Cells(long row, long column) override
     {
         return range("Sheet.Cells", [&] { return m_inner->Cells(row, column); });
     }
-    platform::RangeHandle Range(const QString &reference) override
+    core::RangeHandle Range(const QString &reference) override
     {
         return range("Sheet.Range", [&] { return m_inner->Range(reference); });
     }
@@ -126,30 +126,30 @@ public:
 
 private:
     template <typename Get>
-    platform::RangeHandle range(const char *member, Get get)
+    core::RangeHandle range(const char *member, Get get)
     {
         m_log.record(member);
         return std::make_shared<FaultyRange>(get(), m_log);
     }
-    platform::SheetHandle m_inner;
+    core::SheetHandle m_inner;
     CallLog &m_log;
 };
 
-class FaultySheets : public platform::Sheets
+class FaultySheets : public core::Sheets
 {
 public:
-    FaultySheets(platform::SheetsHandle inner, CallLog &log) : m_inner(std::move(inner)), m_log(log) {}
+    FaultySheets(core::SheetsHandle inner, CallLog &log) : m_inner(std::move(inner)), m_log(log) {}
     long count() override
     {
         m_log.record("Sheets.count");
         return m_inner->count();
     }
-    platform::SheetHandle item(long index) override
+    core::SheetHandle item(long index) override
     {
         m_log.record("Sheets.item");
         return std::make_shared<FaultySheet>(m_inner->item(index), m_log);
     }
-    void add(const platform::SheetHandle &after) override
+    void add(const core::SheetHandle &after) override
     {
         m_log.record("Sheets.add");
         const auto *wrapped = dynamic_cast<const FaultySheet *>(after.get());
@@ -157,41 +157,41 @@ public:
     }
 
 private:
-    platform::SheetsHandle m_inner;
+    core::SheetsHandle m_inner;
     CallLog &m_log;
 };
 
-class FaultyWorkbook : public platform::Workbook
+class FaultyWorkbook : public core::Workbook
 {
 public:
-    FaultyWorkbook(platform::WorkbookHandle inner, CallLog &log) : m_inner(std::move(inner)), m_log(log) {}
-    platform::SheetsHandle Sheets() override
+    FaultyWorkbook(core::WorkbookHandle inner, CallLog &log) : m_inner(std::move(inner)), m_log(log) {}
+    core::SheetsHandle Sheets() override
     {
         m_log.record("Workbook.Sheets");
         return std::make_shared<FaultySheets>(m_inner->Sheets(), m_log);
     }
-    platform::SheetHandle ActiveSheet() override
+    core::SheetHandle ActiveSheet() override
     {
         m_log.record("Workbook.ActiveSheet");
         return std::make_shared<FaultySheet>(m_inner->ActiveSheet(), m_log);
     }
 
 private:
-    platform::WorkbookHandle m_inner;
+    core::WorkbookHandle m_inner;
     CallLog &m_log;
 };
 
-class FaultyWorkbooks : public platform::Workbooks
+class FaultyWorkbooks : public core::Workbooks
 {
 public:
-    FaultyWorkbooks(platform::WorkbooksHandle inner, CallLog &log) : m_inner(std::move(inner)), m_log(log) {}
+    FaultyWorkbooks(core::WorkbooksHandle inner, CallLog &log) : m_inner(std::move(inner)), m_log(log) {}
     void add() override { m_log.record("Workbooks.add"), m_inner->add(); }
     long count() override
     {
         m_log.record("Workbooks.count");
         return m_inner->count();
     }
-    platform::WorkbookHandle item(long index) override
+    core::WorkbookHandle item(long index) override
     {
         m_log.record("Workbooks.item");
         return std::make_shared<FaultyWorkbook>(m_inner->item(index), m_log);
@@ -206,14 +206,14 @@ public:
     void Close() override { m_log.record("Workbooks.Close"), m_inner->Close(); }
 
 private:
-    platform::WorkbooksHandle m_inner;
+    core::WorkbooksHandle m_inner;
     CallLog &m_log;
 };
 
-class FaultyApplication : public platform::Application
+class FaultyApplication : public core::Application
 {
 public:
-    FaultyApplication(platform::ApplicationHandle inner, CallLog &log) : m_inner(std::move(inner)), m_log(log) {}
+    FaultyApplication(core::ApplicationHandle inner, CallLog &log) : m_inner(std::move(inner)), m_log(log) {}
     QString defaultValue() override
     {
         m_log.record("Application.Value");
@@ -231,27 +231,27 @@ public:
         return m_inner->Version();
     }
     void Quit() override { m_log.record("Application.Quit"), m_inner->Quit(); }
-    platform::WorkbooksHandle Workbooks() override
+    core::WorkbooksHandle Workbooks() override
     {
         m_log.record("Application.Workbooks");
         return std::make_shared<FaultyWorkbooks>(m_inner->Workbooks(), m_log);
     }
 
 private:
-    platform::ApplicationHandle m_inner;
+    core::ApplicationHandle m_inner;
     CallLog &m_log;
 };
 
-class FaultyServer : public platform::AutomationServer
+class FaultyServer : public core::AutomationServer
 {
 public:
-    explicit FaultyServer(platform::AutomationServer &inner) : m_inner(inner) {}
-    platform::ApplicationHandle createObject(const QString &className) override
+    explicit FaultyServer(core::AutomationServer &inner) : m_inner(inner) {}
+    core::ApplicationHandle createObject(const QString &className) override
     {
         log.record("CreateObject");
         return std::make_shared<FaultyApplication>(m_inner.createObject(className), log);
     }
-    platform::ApplicationHandle getObject(const QString &className) override
+    core::ApplicationHandle getObject(const QString &className) override
     {
         log.record("GetObject");
         return std::make_shared<FaultyApplication>(m_inner.getObject(className), log);
@@ -260,7 +260,7 @@ public:
     CallLog log;
 
 private:
-    platform::AutomationServer &m_inner;
+    core::AutomationServer &m_inner;
 };
 
 } // namespace testing_fakes

@@ -3,7 +3,7 @@
 // real spreadsheet server behind one that can make any member fail.
 
 #include "import/import_run.h"
-#include "platform/guarded_procedure.h"
+#include "core/guarded_procedure.h"
 #include "spreadsheet/automation/server.h"
 #include "testing/fake_import_host.h"
 #include "testing/fakes.h"

@@ -2,7 +2,7 @@
 // The file list as plain vectors, for tests of the list commands.
 
 #include "filelist/file_list.h"
-#include "platform/guarded_procedure.h"
+#include "core/guarded_procedure.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // The wording of the spreadsheet application's failures, in the manner of an automation server:
 // which member of which class failed, then why.
 
-#include "platform/automation.h"
+#include "core/automation.h"
 
 #include <QString>
 
@@ -17,13 +17,13 @@ enum class Access { Get, Set, Call };
     const QString c = QLatin1String(className);
     switch (access) {
     case Access::Get:
-        throw platform::AutomationError(QStringLiteral("Unable to get the %1 property of the %2 class: %3").arg(m, c, reason));
+        throw core::AutomationError(QStringLiteral("Unable to get the %1 property of the %2 class: %3").arg(m, c, reason));
     case Access::Set:
-        throw platform::AutomationError(QStringLiteral("Unable to set the %1 property of the %2 class: %3").arg(m, c, reason));
+        throw core::AutomationError(QStringLiteral("Unable to set the %1 property of the %2 class: %3").arg(m, c, reason));
     case Access::Call:
         break;
     }
-    throw platform::AutomationError(QStringLiteral("%1 method of %2 class failed: %3").arg(m, c, reason));
+    throw core::AutomationError(QStringLiteral("%1 method of %2 class failed: %3").arg(m, c, reason));
 }
 
 [[noreturn]] inline void getFailed(const char *property, const char *className, const QString &reason)

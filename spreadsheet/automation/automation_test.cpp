@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace spreadsheet;
-using platform::AutomationError;
+using core::AutomationError;
 
 namespace {
 
@@ -31,7 +31,7 @@ class AutomationTest : public ::testing::Test
 protected:
     void SetUp() override { Clipboard::instance().clear(); }
 
-    platform::WorkbookHandle newWorkbook(const platform::ApplicationHandle &app)
+    core::WorkbookHandle newWorkbook(const core::ApplicationHandle &app)
     {
         auto books = app->Workbooks();
         books->add();

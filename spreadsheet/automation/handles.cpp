@@ -8,7 +8,7 @@ namespace spreadsheet {
 
 namespace {
 
-class SheetsImpl final : public platform::Sheets
+class SheetsImpl final : public core::Sheets
 {
 public:
     explicit SheetsImpl(WorkbookRef ref) : m_ref(std::move(ref)) {}
@@ -18,14 +18,14 @@ public:
         checkGet("Count");
         return m_ref.workbook->sheetCount();
     }
-    platform::SheetHandle item(long index) override
+    core::SheetHandle item(long index) override
     {
         checkGet("Item");
         if (index < 1 || index > m_ref.workbook->sheetCount())
             errors::getFailed("Item", "Sheets", outOfRange(index, m_ref.workbook->sheetCount(), "sheets"));
         return makeSheet(m_ref, m_ref.workbook->sheet(int(index - 1)));
     }
-    void add(const platform::SheetHandle &after) override
+    void add(const core::SheetHandle &after) override
     {
         errors::require(m_ref.problem(), errors::Access::Call, "Add", "Sheets");
         const SheetRef *afterSheet = sheetRefOf(after);
@@ -45,17 +45,17 @@ private:
     WorkbookRef m_ref;
 };
 
-class WorkbookImpl final : public platform::Workbook
+class WorkbookImpl final : public core::Workbook
 {
 public:
     explicit WorkbookImpl(WorkbookRef ref) : m_ref(std::move(ref)) {}
 
-    platform::SheetsHandle Sheets() override
+    core::SheetsHandle Sheets() override
     {
         checkGet("Sheets");
         return std::make_shared<SheetsImpl>(m_ref);
     }
-    platform::SheetHandle ActiveSheet() override
+    core::SheetHandle ActiveSheet() override
     {
         checkGet("ActiveSheet");
         return makeSheet(m_ref, m_ref.workbook->activeSheet());
@@ -67,7 +67,7 @@ private:
     WorkbookRef m_ref;
 };
 
-class WorkbooksImpl final : public platform::Workbooks
+class WorkbooksImpl final : public core::Workbooks
 {
 public:
     explicit WorkbooksImpl(std::shared_ptr<Instance> instance) : m_instance(std::move(instance)) {}
@@ -82,7 +82,7 @@ public:
         errors::require(quitProblem(*m_instance), errors::Access::Get, "Count", "Workbooks");
         return long(m_instance->workbooks().size());
     }
-    platform::WorkbookHandle item(long index) override
+    core::WorkbookHandle item(long index) override
     {
         errors::require(quitProblem(*m_instance), errors::Access::Get, "Item", "Workbooks");
         const long count = long(m_instance->workbooks().size());
@@ -121,7 +121,7 @@ private:
     std::shared_ptr<Instance> m_instance;
 };
 
-class ApplicationImpl final : public platform::Application
+class ApplicationImpl final : public core::Application
 {
 public:
     explicit ApplicationImpl(std::shared_ptr<Instance> instance) : m_instance(std::move(instance)) {}
@@ -151,7 +151,7 @@ public:
         errors::require(quitProblem(*m_instance), errors::Access::Call, "Quit", "Application");
         m_instance->quit();
     }
-    platform::WorkbooksHandle Workbooks() override
+    core::WorkbooksHandle Workbooks() override
     {
         checkGet("Workbooks");
         return std::make_shared<WorkbooksImpl>(m_instance);
@@ -172,7 +172,7 @@ private:
 
 } // namespace
 
-platform::ApplicationHandle makeApplicationHandle(std::shared_ptr<Instance> instance)
+core::ApplicationHandle makeApplicationHandle(std::shared_ptr<Instance> instance)
 {
     return std::make_shared<ApplicationImpl>(std::move(instance));
 }

@@ -9,11 +9,11 @@ SpreadsheetServer::SpreadsheetServer(std::shared_ptr<Presenter> presenter) : m_p
 void SpreadsheetServer::checkClassName(const QString &className, const char *operation) const
 {
     if (className.compare(QLatin1String(kClassName), Qt::CaseInsensitive) != 0)
-        throw platform::AutomationError(QStringLiteral("%1 failed: no component is registered under the class name \"%2\"")
+        throw core::AutomationError(QStringLiteral("%1 failed: no component is registered under the class name \"%2\"")
                                             .arg(QLatin1String(operation), className));
 }
 
-platform::ApplicationHandle SpreadsheetServer::createObject(const QString &className)
+core::ApplicationHandle SpreadsheetServer::createObject(const QString &className)
 {
     checkClassName(className, "CreateObject");
     if (!m_openAhead)
@@ -27,7 +27,7 @@ platform::ApplicationHandle SpreadsheetServer::createObject(const QString &class
     return makeApplicationHandle(std::move(instance));
 }
 
-platform::ApplicationHandle SpreadsheetServer::getObject(const QString &className)
+core::ApplicationHandle SpreadsheetServer::getObject(const QString &className)
 {
     checkClassName(className, "GetObject");
     for (const auto &weak : m_instances) {
@@ -35,7 +35,7 @@ platform::ApplicationHandle SpreadsheetServer::getObject(const QString &classNam
         if (instance && !instance->hasQuit() && instance->hasOpenWindow())
             return makeApplicationHandle(std::move(instance));
     }
-    throw platform::AutomationError(
+    throw core::AutomationError(
         QStringLiteral("GetObject failed: no running instance of \"%1\" was found").arg(className));
 }
 

@@ -3,7 +3,7 @@
 // instances and finds the running one. One server per host (the window or the command line);
 // the host sets the presenter that receives instances made visible.
 
-#include "platform/automation.h"
+#include "core/automation.h"
 #include "spreadsheet/automation/instance.h"
 #include "spreadsheet/opener/open_ahead.h"
 
@@ -12,15 +12,15 @@
 
 namespace spreadsheet {
 
-class SpreadsheetServer : public platform::AutomationServer
+class SpreadsheetServer : public core::AutomationServer
 {
 public:
     static constexpr const char *kClassName = "Excel.Application";
 
     explicit SpreadsheetServer(std::shared_ptr<Presenter> presenter = nullptr);
 
-    platform::ApplicationHandle createObject(const QString &className) override;
-    platform::ApplicationHandle getObject(const QString &className) override;
+    core::ApplicationHandle createObject(const QString &className) override;
+    core::ApplicationHandle getObject(const QString &className) override;
 
     // Settings every new instance starts with.
     QString defaultVersion = QStringLiteral("16.0");

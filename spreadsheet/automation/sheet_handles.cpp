@@ -11,7 +11,7 @@ namespace {
 
 const QString kLastVisibleReason = QStringLiteral("a workbook must keep at least one visible sheet");
 
-class LinesImpl final : public platform::Lines
+class LinesImpl final : public core::Lines
 {
 public:
     explicit LinesImpl(long count) : m_count(count) {}
@@ -21,7 +21,7 @@ private:
     long m_count;
 };
 
-class RangeImpl final : public platform::Range
+class RangeImpl final : public core::Range
 {
 public:
     RangeImpl(SheetRef ref, CellRect area) : m_ref(std::move(ref)), m_area(area) {}
@@ -38,12 +38,12 @@ public:
         check("Select");
         m_ref.sheet->select(m_area.top, m_area.left);
     }
-    platform::LinesHandle Rows() override
+    core::LinesHandle Rows() override
     {
         checkGet("Rows");
         return std::make_shared<LinesImpl>(m_area.rowCount());
     }
-    platform::LinesHandle Columns() override
+    core::LinesHandle Columns() override
     {
         checkGet("Columns");
         return std::make_shared<LinesImpl>(m_area.columnCount());
@@ -67,7 +67,7 @@ private:
     CellRect m_area;
 };
 
-class SheetImpl final : public platform::Sheet
+class SheetImpl final : public core::Sheet
 {
 public:
     explicit SheetImpl(SheetRef ref) : m_ref(std::move(ref)) {}
@@ -102,19 +102,19 @@ public:
             errors::setFailed("Name", m_ref.className(), QStringLiteral("a sheet with this name already exists"));
         m_ref.sheet->setName(name);
     }
-    platform::RangeHandle UsedRange() override
+    core::RangeHandle UsedRange() override
     {
         checkGet("UsedRange");
         requireCells("UsedRange");
         return std::make_shared<RangeImpl>(m_ref, m_ref.sheet->usedArea().value_or(CellRect{}));
     }
-    platform::LinesHandle Rows() override
+    core::LinesHandle Rows() override
     {
         checkGet("Rows");
         requireCells("Rows");
         return std::make_shared<LinesImpl>(kMaxRows);
     }
-    platform::RangeHandle Cells(long row, long column) override
+    core::RangeHandle Cells(long row, long column) override
     {
         checkGet("Cells");
         requireCells("Cells");
@@ -129,7 +129,7 @@ public:
         const auto c = std::int32_t(column - 1);
         return std::make_shared<RangeImpl>(m_ref, CellRect{r, c, r, c});
     }
-    platform::RangeHandle Range(const QString &reference) override
+    core::RangeHandle Range(const QString &reference) override
     {
         checkGet("Range");
         requireCells("Range");
@@ -196,12 +196,12 @@ private:
 
 } // namespace
 
-platform::SheetHandle makeSheet(const WorkbookRef &ref, std::shared_ptr<SheetModel> sheet)
+core::SheetHandle makeSheet(const WorkbookRef &ref, std::shared_ptr<SheetModel> sheet)
 {
     return std::make_shared<SheetImpl>(SheetRef{ref, std::move(sheet)});
 }
 
-const SheetRef *sheetRefOf(const platform::SheetHandle &handle)
+const SheetRef *sheetRefOf(const core::SheetHandle &handle)
 {
     const auto *sheet = dynamic_cast<const SheetImpl *>(handle.get());
     return sheet ? &sheet->ref() : nullptr;

@@ -9,9 +9,9 @@ QStringList saveWorkbook(const WorkbookModel &workbook, const QString &path)
     try {
         return saveXlsx(workbook, path);
     } catch (const SaveFailure &failure) {
-        throw platform::AutomationError(failure.text());
+        throw core::AutomationError(failure.text());
     } catch (const std::bad_alloc &) {
-        throw platform::AutomationError(QStringLiteral("not enough memory"));
+        throw core::AutomationError(QStringLiteral("not enough memory"));
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Saving a workbook as an .xlsx file, for the hosts that show instances (the workbook window).
 
-#include "platform/automation.h"
+#include "core/automation.h"
 #include "spreadsheet/model/workbook_model.h"
 
 #include <QStringList>
@@ -9,7 +9,7 @@
 namespace spreadsheet {
 
 // Writes `workbook` to `path`, whole or not at all. Returns what could not be kept exactly, one
-// line per problem. Throws platform::AutomationError whose text says why, without the path.
+// line per problem. Throws core::AutomationError whose text says why, without the path.
 QStringList saveWorkbook(const WorkbookModel &workbook, const QString &path);
 
 } // namespace spreadsheet

@@ -95,7 +95,7 @@ TEST_F(WorkbookWindowTest, ShowsTheFinishedWorkbookAndSavesWhatAnIndependentRead
 
     window->close();
     QApplication::processEvents();
-    EXPECT_THROW(server.getObject("Excel.Application"), platform::AutomationError);
+    EXPECT_THROW(server.getObject("Excel.Application"), core::AutomationError);
 }
 
 TEST_F(WorkbookWindowTest, AsksBeforeDiscardingAnUnsavedWorkbook)
@@ -114,7 +114,7 @@ TEST_F(WorkbookWindowTest, AsksBeforeDiscardingAnUnsavedWorkbook)
     EXPECT_TRUE(window->close());
     EXPECT_EQ(asked, 2);
     QApplication::processEvents();
-    EXPECT_THROW(server.getObject("Excel.Application"), platform::AutomationError);
+    EXPECT_THROW(server.getObject("Excel.Application"), core::AutomationError);
 }
 
 TEST_F(WorkbookWindowTest, LinksOpenOnCtrlClickAndAPlainClickSelects)

@@ -1,8 +1,9 @@
-#include "platform/guarded_procedure.h"
+#include "core/guarded_procedure.h"
 #include "testing/fakes.h"
 
 #include <gtest/gtest.h>
 
+using namespace core;
 using namespace platform;
 
 TEST(GuardedProcedureTest, EachFailingStepIsReportedInOrderAndTheProcedureGoesOn)

@@ -1,10 +1,10 @@
-#include "platform/error_report.h"
+#include "core/error_report.h"
 
 #ifndef TABULON_SUPPORT_EMAIL
 #define TABULON_SUPPORT_EMAIL "support@tabulon.invalid"
 #endif
 
-namespace platform {
+namespace core {
 
 QString supportAddress() { return QStringLiteral(TABULON_SUPPORT_EMAIL); }
 
@@ -17,8 +17,8 @@ QString errorReportText(const QString &description, const QString &location, int
 
 void DialogErrorReporter::showErrorReport(const QString &description, const QString &location, int statement)
 {
-    m_dialogs.messageBox(errorReportText(description, location, statement), MessageButtons::Ok, MessageIcon::Warning,
+    m_dialogs.messageBox(errorReportText(description, location, statement), platform::MessageButtons::Ok, platform::MessageIcon::Warning,
                          QStringLiteral("Application Error"));
 }
 
-} // namespace platform
+} // namespace core

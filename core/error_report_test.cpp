@@ -1,8 +1,9 @@
-#include "platform/error_report.h"
+#include "core/error_report.h"
 #include "testing/fakes.h"
 
 #include <gtest/gtest.h>
 
+using namespace core;
 using namespace platform;
 
 // The report exactly as the user reads it, in the warning box and on the console alike: what

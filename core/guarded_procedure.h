@@ -8,8 +8,8 @@
 //     if (g.test(144, [&] { return version > 12; }, IfFailed::TakeThen)) ... else ...
 //     const auto n = g.value(114, [&] { return host.listCount(); }); // nothing when it failed
 
-#include "platform/automation.h"
-#include "platform/error_report.h"
+#include "core/automation.h"
+#include "core/error_report.h"
 #include "platform/failure.h"
 
 #include <QString>
@@ -20,7 +20,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace platform {
+namespace core {
 
 // What a failing test decides: the step after it in the procedure's numbering is either the
 // first step of the "then" branch or the step after the whole conditional.
@@ -109,4 +109,4 @@ private:
     int m_failures = 0;
 };
 
-} // namespace platform
+} // namespace core

@@ -14,12 +14,12 @@
 #include <stdexcept>
 #include <string>
 
-namespace platform {
+namespace core {
 
-class AutomationError : public Failure
+class AutomationError : public platform::Failure
 {
 public:
-    explicit AutomationError(const QString &description) : Failure(FailureKind::Automation, description) {}
+    explicit AutomationError(const QString &description) : platform::Failure(platform::FailureKind::Automation, description) {}
     QString description() const { return text(); }
 };
 
@@ -134,4 +134,4 @@ public:
     virtual ApplicationHandle getObject(const QString &className) = 0;
 };
 
-} // namespace platform
+} // namespace core

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace platform {
+namespace core {
 
 // The report's text exactly as the user reads it.
 QString errorReportText(const QString &description, const QString &location, int statement);
@@ -25,11 +25,11 @@ public:
 class DialogErrorReporter final : public ErrorReporter
 {
 public:
-    explicit DialogErrorReporter(Dialogs &dialogs) : m_dialogs(dialogs) {}
+    explicit DialogErrorReporter(platform::Dialogs &dialogs) : m_dialogs(dialogs) {}
     void showErrorReport(const QString &description, const QString &location, int statement) override;
 
 private:
-    Dialogs &m_dialogs;
+    platform::Dialogs &m_dialogs;
 };
 
-} // namespace platform
+} // namespace core
