@@ -239,8 +239,8 @@ bool MainWindow::startUp()
     if (g.test(104, [&] { return m_services.fileSystem.pathInfo(cursorFile).exists(); }, core::IfFailed::TakeThen))
         g.step(106, [&] { m_customPointer = loadCursorFile(cursorFile, m_services.fileSystem); });
     g.step(108, [&] {
-        if (m_services.settings.GetSetting(QStringLiteral("Snapshot"), QString()).isEmpty())
-            folders::SaveSampleList(m_services.programFolder, m_services.settings, m_services.loop);
+        if (m_services.settings.readSetting(QStringLiteral("Snapshot"), QString()).isEmpty())
+            folders::saveSampleList(m_services.programFolder, m_services.settings, m_services.loop);
     });
     g.step(126, [&] {
         setWindowTitle(platform::kProductName);
@@ -251,7 +251,7 @@ bool MainWindow::startUp()
     g.step(130, [&] { fileList->setColumnWidth(0, int(std::lround(6500 / 15.0))); });
     const auto restore = [&](int statement, QRadioButton *button, const char *key, const char *defaultValue) {
         g.step(statement, [&] {
-            setOptionSelected(button, platform::toBoolean(m_services.settings.GetSetting(
+            setOptionSelected(button, platform::toBoolean(m_services.settings.readSetting(
                                           QLatin1String(key), QLatin1String(defaultValue))));
         });
     };
@@ -263,7 +263,7 @@ bool MainWindow::startUp()
     g.step(142, [&] { topToBottomOption->setEnabled(true); });
     g.step(144, [&] { leftToRightOption->setEnabled(true); });
     bool goOn = true;
-    g.step(146, [&] { goOn = import::CheckExcelInstalled(m_services.server, m_services.dialogs) == import::StartUp::CanGoOn; });
+    g.step(146, [&] { goOn = import::checkSpreadsheetAvailable(m_services.server, m_services.dialogs) == import::StartUp::CanGoOn; });
     return goOn;
 }
 
@@ -310,7 +310,7 @@ void MainWindow::setOptionSelected(QRadioButton *button, bool selected)
 void MainWindow::saveSettingQuietly(const QString &key, bool value)
 {
     try {
-        m_services.settings.SaveSetting(key, platform::booleanWord(value));
+        m_services.settings.writeSetting(key, platform::booleanWord(value));
     } catch (const std::exception &e) {
         // The option stays as chosen for this session; only its memory for the next start is lost.
         qWarning("%s", e.what());
@@ -400,7 +400,7 @@ void MainWindow::loadSamples()
     core::GuardedProcedure g(m_services.reporter, kLoadSamplesLocation);
     try {
         g.step(100, [&] {
-            folders::LoadSampleFiles({*fileList, m_services.settings, m_windowLoop, m_services.dialogs,
+            folders::loadSampleFiles({*fileList, m_services.settings, m_windowLoop, m_services.dialogs,
                                       m_services.fileSystem, m_services.programFolder, m_services.openFolder});
         });
     } catch (const core::Abandoned &) {

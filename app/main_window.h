@@ -33,7 +33,7 @@ public:
     void addPaths(const QStringList &paths);
 
     // The window's pointer: 0 default, 11 hourglass (busy), 99 the custom picture.
-    int MousePointer() const { return m_pointer; }
+    int mousePointer() const { return m_pointer; }
     void setMousePointer(int pointer);
     bool isBusy() const;
     bool hasCustomPointer() const { return m_customPointer.has_value(); }

@@ -40,7 +40,7 @@ protected:
         }
         return *m_form;
     }
-    void store(const char *key, const char *value) { settings->SaveSetting(key, value); }
+    void store(const char *key, const char *value) { settings->writeSetting(key, value); }
     void copyAsset(const char *name, const QString &to)
     {
         QDir().mkpath(QFileInfo(to).absolutePath());
@@ -239,9 +239,9 @@ TEST_F(MainWindowTest, FirstStartRestoresDefaultsRecordsSamplesAndShowsTheColumn
     EXPECT_FALSE(f.sheetPerFileOption->isChecked());
     EXPECT_TRUE(f.directionFrame->isEnabled());
     // The designed selection already matches: nothing was clicked, nothing written.
-    EXPECT_EQ(settings->GetSetting("Option1", "missing"), "missing");
+    EXPECT_EQ(settings->readSetting("Option1", "missing"), "missing");
     ScriptedLoop quiet;
-    EXPECT_EQ(folders::DecodeText(settings->GetSetting("Snapshot", ""), folders::kSampleKey, quiet),
+    EXPECT_EQ(folders::decodeText(settings->readSetting("Snapshot", ""), folders::kSampleKey, quiet),
               program.filePath("Samples/a.htm"));
     EXPECT_FALSE(f.hasCustomPointer());
 }
@@ -264,8 +264,8 @@ TEST_F(MainWindowTest, StoredPlacementIsRestoredWithTheDirectionStillEnabled)
     EXPECT_TRUE(f.topToBottomOption->isChecked()); // the direction choice is kept
     QTest::mouseClick(f.oneSheetOption, Qt::LeftButton, {}, QPoint(5, f.oneSheetOption->height() / 2));
     EXPECT_TRUE(f.directionFrame->isEnabled());
-    EXPECT_EQ(settings->GetSetting("Option3", ""), "False");
-    EXPECT_EQ(settings->GetSetting("Option4", ""), "True");
+    EXPECT_EQ(settings->readSetting("Option3", ""), "False");
+    EXPECT_EQ(settings->readSetting("Option4", ""), "True");
 }
 
 TEST_F(MainWindowTest, BothButtonsOfAGroupStoredSelectedTheLaterWins)
@@ -279,9 +279,9 @@ TEST_F(MainWindowTest, BothButtonsOfAGroupStoredSelectedTheLaterWins)
     EXPECT_TRUE(f.leftToRightOption->isChecked());
     EXPECT_FALSE(f.topToBottomOption->isChecked());
     EXPECT_TRUE(f.sheetPerFileOption->isChecked());
-    EXPECT_EQ(settings->GetSetting("Option1", ""), "False");
-    EXPECT_EQ(settings->GetSetting("Option2", ""), "True");
-    EXPECT_EQ(settings->GetSetting("Option4", ""), "False");
+    EXPECT_EQ(settings->readSetting("Option1", ""), "False");
+    EXPECT_EQ(settings->readSetting("Option2", ""), "True");
+    EXPECT_EQ(settings->readSetting("Option4", ""), "False");
 }
 
 TEST_F(MainWindowTest, UnreadableStoredOptionIsReportedAndStartUpGoesOn)
@@ -335,18 +335,18 @@ TEST_F(MainWindowTest, HoverPointersNeverReplaceTheHourglass)
     MainWindow &f = form();
     ASSERT_TRUE(f.startUp());
     hover(f.addFilesButton);
-    EXPECT_EQ(f.MousePointer(), 99);
+    EXPECT_EQ(f.mousePointer(), 99);
     hover(f.optionsFrame);
-    EXPECT_EQ(f.MousePointer(), 0);
+    EXPECT_EQ(f.mousePointer(), 0);
     hover(f.moveUpButton);
-    EXPECT_EQ(f.MousePointer(), 99);
+    EXPECT_EQ(f.mousePointer(), 99);
     hover(f.fileList->viewport());
-    EXPECT_EQ(f.MousePointer(), 0);
+    EXPECT_EQ(f.mousePointer(), 0);
     f.setMousePointer(11);
     for (QWidget *w : {static_cast<QWidget *>(f.samplesButton), static_cast<QWidget *>(f.sheetPerFileOption),
                        f.fileList->viewport(), static_cast<QWidget *>(&f)}) {
         hover(w);
-        EXPECT_EQ(f.MousePointer(), 11) << w->objectName().toStdString();
+        EXPECT_EQ(f.mousePointer(), 11) << w->objectName().toStdString();
     }
 }
 
@@ -387,7 +387,7 @@ TEST_F(MainWindowTest, StartButtonImportsTheListAndClosingAbandonsARun)
     ASSERT_EQ(presenter->shown.size(), 1u);
     EXPECT_EQ(presenter->shown[0]->workbooks().back()->sheet(0)->cell(0, 0).text, "hello");
     EXPECT_EQ(dialogs.texts().back(), "Done.");
-    EXPECT_EQ(f.MousePointer(), 0);
+    EXPECT_EQ(f.mousePointer(), 0);
     EXPECT_EQ(f.progressText(), "Progress Bar");
 
     dialogs.shown.clear();

@@ -24,7 +24,7 @@ void appendFolderFiles(const QStringList &folderList, const QString &pattern, pl
         QString folder;
         run(120, [&] { folder = entry.chopped(1); });
         QStringList names;
-        run(122, [&] { names = ListMatchingFiles(folder, pattern, fileSystem); });
+        run(122, [&] { names = listMatchingFiles(folder, pattern, fileSystem); });
         for (const QString &name : names) {
             bool skip = false;
             run(126, [&] { skip = name.startsWith(u'~'); });
@@ -48,23 +48,23 @@ void addFolder(const FolderCommandContext &c)
     core::GuardedProcedure g(c.walk.reporter, kAddFolderLocation);
     QString answer;
     g.step(100, [&] {
-        answer = c.dialogs.inputBox(kExtensionPrompt, c.settings.GetSetting(QStringLiteral("Extension"),
+        answer = c.dialogs.inputBox(kExtensionPrompt, c.settings.readSetting(QStringLiteral("Extension"),
                                                                             QStringLiteral("htm")));
         if (!answer.isEmpty())
-            c.settings.SaveSetting(QStringLiteral("Extension"), answer);
+            c.settings.writeSetting(QStringLiteral("Extension"), answer);
     });
     if (g.test(102, [&] { return answer.isEmpty(); }, core::IfFailed::TakeElse))
         return;
     QString chosen;
     g.step(104, [&] {
         chosen = c.dialogs.browseForFolder(kFolderInstruction,
-                                           c.settings.GetSetting(QStringLiteral("LastFolder"), QString()));
+                                           c.settings.readSetting(QStringLiteral("LastFolder"), QString()));
     });
     if (g.test(106, [&] { return chosen.isEmpty(); }, core::IfFailed::TakeElse))
         return;
     QString lastFolder;
     g.step(333, [&] { lastFolder = chosen; });
-    g.step(334, [&] { c.settings.SaveSetting(QStringLiteral("LastFolder"), lastFolder); });
+    g.step(334, [&] { c.settings.writeSetting(QStringLiteral("LastFolder"), lastFolder); });
     g.step(112, [&] { c.setMousePointer(core::PointerHourglass); });
     QStringList folderList;
     g.step(114, [&] { folderList = startFolderList(chosen); });

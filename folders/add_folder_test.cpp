@@ -64,8 +64,8 @@ TEST_F(AddFolderTest, AddsMatchingFilesOfTheTreeAndRemembersTheAnswers)
     EXPECT_EQ(dialogs.asked[0].argument, "htm");
     EXPECT_EQ(dialogs.asked[1].text, "Please select folder:");
     EXPECT_EQ(dialogs.asked[1].argument, "");
-    EXPECT_EQ(settings->GetSetting("Extension", ""), "htm");
-    EXPECT_EQ(settings->GetSetting("LastFolder", ""), root.path());
+    EXPECT_EQ(settings->readSetting("Extension", ""), "htm");
+    EXPECT_EQ(settings->readSetting("LastFolder", ""), root.path());
     EXPECT_EQ(pointers, (std::vector<int>{11, 0}));
     EXPECT_TRUE(reporter.reports.empty());
 
@@ -98,14 +98,14 @@ TEST_F(AddFolderTest, CancellingLeavesTheListAndTheRightSettings)
     dialogs.inputResult = "";
     addFolder(context());
     EXPECT_EQ(dialogs.asked.size(), 1u);
-    EXPECT_EQ(settings->GetSetting("Extension", "unset"), "unset");
+    EXPECT_EQ(settings->readSetting("Extension", "unset"), "unset");
 
     dialogs.inputResult = "txt";
     dialogs.folderResult = "";
     addFolder(context());
     EXPECT_EQ(list.entryCount(), 0);
-    EXPECT_EQ(settings->GetSetting("Extension", ""), "txt");
-    EXPECT_EQ(settings->GetSetting("LastFolder", "unset"), "unset");
+    EXPECT_EQ(settings->readSetting("Extension", ""), "txt");
+    EXPECT_EQ(settings->readSetting("LastFolder", "unset"), "unset");
     EXPECT_TRUE(pointers.empty());
 }
 

@@ -86,7 +86,7 @@ private:
                     if (!sub.isFolder || sub.isLink != links)
                         continue;
                     m_c.loop.yieldToEvents();
-                    if (sub.rawName.size() >= kMaxPathBytes || HasUnsafeNameChars(sub.rawName))
+                    if (sub.rawName.size() >= kMaxPathBytes || hasUnsafeNameChars(sub.rawName))
                         continue;
                     if (sub.name == QLatin1String(".") || sub.name == QLatin1String(".."))
                         continue;
@@ -115,7 +115,7 @@ private:
 
 } // namespace
 
-bool HasUnsafeNameChars(const QByteArray &rawName)
+bool hasUnsafeNameChars(const QByteArray &rawName)
 {
     const QString name = QString::fromUtf8(rawName);
     if (name.toUtf8() != rawName || name.contains(QChar::ReplacementCharacter))

@@ -24,7 +24,7 @@ struct WalkContext
 
 // True when a folder name cannot be carried as text: its bytes are not valid UTF-8, or it holds
 // a control character (below 32, or 127 to 159).
-bool HasUnsafeNameChars(const QByteArray &rawName);
+bool hasUnsafeNameChars(const QByteArray &rawName);
 
 // Extends `folders` (each entry a folder path ending in "/") with every sub-folder of its entries,
 // breadth first: all folders of depth 1 in the order of their parents, then depth 2, and so on;

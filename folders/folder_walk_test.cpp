@@ -104,10 +104,10 @@ TEST_F(FolderWalkTest, NamesThatCannotBeCarriedAreLeftOutWithTheirSubtree)
     ASSERT_EQ(::mkdir(invalid.constData(), 0755), 0);
     ASSERT_EQ(::mkdir((invalid + "/child").constData(), 0755), 0);
     EXPECT_EQ(relative(walk()), (QStringList{"/", "/plain/", "/with?mark/", "/with?mark/below/"}));
-    EXPECT_TRUE(HasUnsafeNameChars("a\x7f"));
-    EXPECT_TRUE(HasUnsafeNameChars("\xc2\x85"));
-    EXPECT_FALSE(HasUnsafeNameChars("Résumé ✓"));
-    EXPECT_FALSE(HasUnsafeNameChars(""));
+    EXPECT_TRUE(hasUnsafeNameChars("a\x7f"));
+    EXPECT_TRUE(hasUnsafeNameChars("\xc2\x85"));
+    EXPECT_FALSE(hasUnsafeNameChars("Résumé ✓"));
+    EXPECT_FALSE(hasUnsafeNameChars(""));
 }
 
 TEST_F(FolderWalkTest, DeepTreeIsWalkedWhole)

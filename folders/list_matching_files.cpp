@@ -69,7 +69,7 @@ bool matchesPattern(const QString &name, const QString &pattern)
     return false;
 }
 
-QStringList ListMatchingFiles(const QString &folder, const QString &pattern, platform::FileSystem &fileSystem)
+QStringList listMatchingFiles(const QString &folder, const QString &pattern, platform::FileSystem &fileSystem)
 {
     QString d = folder;
     if (!d.endsWith(QDir::separator()))
@@ -88,7 +88,7 @@ QStringList ListMatchingFiles(const QString &folder, const QString &pattern, pla
         // Regular files only (links to them included): a pipe, socket or device would only fail
         // at import, and a name with control characters is left out as unsafe folder names are.
         // The caller tests every path again before adding it.
-        if (entry.isFile && !HasUnsafeNameChars(entry.rawName))
+        if (entry.isFile && !hasUnsafeNameChars(entry.rawName))
             kept << entry.name;
     }
     return kept;

@@ -16,7 +16,7 @@ bool matchesPattern(const QString &name, const QString &pattern);
 // The bare names of the files of `folder` (hidden ones included, folders not) that match
 // `pattern` and that can be opened, sorted by name. No names for a missing folder; a folder that
 // cannot be read fails.
-QStringList ListMatchingFiles(const QString &folder, const QString &pattern,
+QStringList listMatchingFiles(const QString &folder, const QString &pattern,
                               platform::FileSystem &fileSystem = platform::realFileSystem());
 
 } // namespace folders

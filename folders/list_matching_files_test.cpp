@@ -32,9 +32,9 @@ TEST(ListMatchingFilesTest, ListsOpenableMatchingFilesOfOneFolderSorted)
     }
     QDir(dir.path()).mkdir("x.htm");
     // Punctuation sorts before letters, as in a file manager.
-    EXPECT_EQ(ListMatchingFiles(dir.path(), "*.htm"), (QStringList{".hidden.htm", "~a.htm", "a.htm", "b.htm"}));
-    EXPECT_EQ(ListMatchingFiles(dir.path() + "/", "*.*").size(), 5);
-    EXPECT_TRUE(ListMatchingFiles(dir.filePath("missing"), "*.*").isEmpty());
+    EXPECT_EQ(listMatchingFiles(dir.path(), "*.htm"), (QStringList{".hidden.htm", "~a.htm", "a.htm", "b.htm"}));
+    EXPECT_EQ(listMatchingFiles(dir.path() + "/", "*.*").size(), 5);
+    EXPECT_TRUE(listMatchingFiles(dir.filePath("missing"), "*.*").isEmpty());
 }
 
 namespace {
@@ -52,7 +52,7 @@ TEST(ListMatchingFilesTest, PipesDevicesAndUnsafeNamesAreLeftOut)
     ASSERT_TRUE(QFile::link(dir.filePath("link-target.txt"), dir.filePath("linked.htm")));
     QFile control(dir.filePath(QString::fromUtf8("bell\x07.htm")));
     ASSERT_TRUE(control.open(QIODevice::WriteOnly));
-    EXPECT_EQ(ListMatchingFiles(dir.path(), "*.htm"), (QStringList{"linked.htm", "ok.htm"}));
+    EXPECT_EQ(listMatchingFiles(dir.path(), "*.htm"), (QStringList{"linked.htm", "ok.htm"}));
 }
 
 } // namespace

@@ -36,30 +36,30 @@ QString shift(const QByteArray &bytes, const QString &key, Direction direction, 
 
 } // namespace
 
-QString EncodeText(const QString &text, const QString &key, platform::EventLoop &loop)
+QString encodeText(const QString &text, const QString &key, platform::EventLoop &loop)
 {
     return shift(text.toUtf8(), key, Direction::Encode, loop);
 }
 
-QString DecodeText(const QString &text, const QString &key, platform::EventLoop &loop)
+QString decodeText(const QString &text, const QString &key, platform::EventLoop &loop)
 {
     // Each stored character stands for one byte; a character beyond U+00FF cannot have been
-    // made by EncodeText and keeps only its low byte.
+    // made by encodeText and keeps only its low byte.
     return shift(text.toLatin1(), key, Direction::Decode, loop);
 }
 
-void SaveSampleList(const QString &programFolder, platform::SettingsStore &settings, platform::EventLoop &loop)
+void saveSampleList(const QString &programFolder, platform::SettingsStore &settings, platform::EventLoop &loop)
 {
     const QString samples = programFolder + QStringLiteral("/Samples/");
     QString list;
-    for (const QString &name : ListMatchingFiles(programFolder + QStringLiteral("/Samples"), QStringLiteral("*.*")))
+    for (const QString &name : listMatchingFiles(programFolder + QStringLiteral("/Samples"), QStringLiteral("*.*")))
         list += samples + name + u'|';
     if (!list.isEmpty())
         list.chop(1);
-    settings.SaveSetting(QStringLiteral("Snapshot"), EncodeText(list, kSampleKey, loop));
+    settings.writeSetting(QStringLiteral("Snapshot"), encodeText(list, kSampleKey, loop));
 }
 
-bool IsInList(const filelist::FileList &list, const QString &path)
+bool isInList(const filelist::FileList &list, const QString &path)
 {
     bool found = false;
     for (long i = 1; i <= list.entryCount(); ++i)
@@ -67,13 +67,13 @@ bool IsInList(const filelist::FileList &list, const QString &path)
     return found;
 }
 
-void LoadSampleFiles(const SampleContext &c)
+void loadSampleFiles(const SampleContext &c)
 {
-    const QString stored = c.settings.GetSetting(QStringLiteral("Snapshot"), platform::booleanWord(false));
-    const QString decoded = DecodeText(stored, kSampleKey, c.loop);
+    const QString stored = c.settings.readSetting(QStringLiteral("Snapshot"), platform::booleanWord(false));
+    const QString decoded = decodeText(stored, kSampleKey, c.loop);
     const QStringList paths = decoded.isEmpty() ? QStringList() : decoded.split(u'|');
     for (const QString &path : paths) {
-        if (c.fileSystem.pathInfo(path).exists() && !IsInList(c.list, path))
+        if (c.fileSystem.pathInfo(path).exists() && !isInList(c.list, path))
             c.list.addEntry(path);
     }
     const auto answer = c.dialogs.messageBox(

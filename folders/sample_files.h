@@ -18,14 +18,14 @@ inline const QString kSampleKey = QStringLiteral("tarnwell");
 
 // A keyed additive shift of the text's UTF-8 bytes; the result holds one character per byte,
 // each U+0001 to U+00FF. Yields to the event loop once per byte.
-QString EncodeText(const QString &text, const QString &key, platform::EventLoop &loop);
-QString DecodeText(const QString &text, const QString &key, platform::EventLoop &loop);
+QString encodeText(const QString &text, const QString &key, platform::EventLoop &loop);
+QString decodeText(const QString &text, const QString &key, platform::EventLoop &loop);
 
 // Lists `programFolder`/Samples and stores the encoded list of its files as Snapshot.
-void SaveSampleList(const QString &programFolder, platform::SettingsStore &settings, platform::EventLoop &loop);
+void saveSampleList(const QString &programFolder, platform::SettingsStore &settings, platform::EventLoop &loop);
 
 // True when some entry's text equals `path` exactly.
-bool IsInList(const filelist::FileList &list, const QString &path);
+bool isInList(const filelist::FileList &list, const QString &path);
 
 struct SampleContext
 {
@@ -41,6 +41,6 @@ struct SampleContext
 
 // Appends every recorded sample that still exists and is not listed yet, then offers to open the
 // samples folder.
-void LoadSampleFiles(const SampleContext &context);
+void loadSampleFiles(const SampleContext &context);
 
 } // namespace folders

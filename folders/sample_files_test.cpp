@@ -21,17 +21,17 @@ TEST(SampleFilesTest, EncodingRoundTripsEveryCodeAndAnyPath)
     for (int c = 1; c <= 255; ++c)
         everyCode += QChar(c);
     for (const QString &text : {everyCode, QStringLiteral("/home/用户/Samples/отчёт|/opt/tabulon/Samples/a.htm")}) {
-        const QString encoded = EncodeText(text, kSampleKey, loop);
+        const QString encoded = encodeText(text, kSampleKey, loop);
         for (QChar c : encoded)
             EXPECT_TRUE(c.unicode() >= 1 && c.unicode() <= 255);
-        EXPECT_EQ(DecodeText(encoded, kSampleKey, loop), text);
+        EXPECT_EQ(decodeText(encoded, kSampleKey, loop), text);
     }
-    EXPECT_EQ(EncodeText("", kSampleKey, loop), "");
+    EXPECT_EQ(encodeText("", kSampleKey, loop), "");
     loop.yields = 0;
     // The UTF-8 bytes of "abzé" shifted by "tarn": 97+116 = 213; 98+97 = 195; 122+114 = 236;
     // 0xC3+110 = 305, less 255 = 50; then the key goes on with 'w': 0xA9+119 = 288, less 255 = 33.
     const QString expected = QString(QChar(213)) + QChar(195) + QChar(236) + QChar(50) + QChar(33);
-    EXPECT_EQ(EncodeText(QString::fromUtf8("abz\xC3\xA9"), "tarnwell", loop), expected);
+    EXPECT_EQ(encodeText(QString::fromUtf8("abz\xC3\xA9"), "tarnwell", loop), expected);
     EXPECT_EQ(loop.yields, 5);
 }
 
@@ -64,14 +64,14 @@ protected:
 
 TEST_F(SampleFilesFlowTest, RecordedSamplesAreAddedOnceAndTheFolderOffered)
 {
-    SaveSampleList(program.path(), *settings, loop);
-    EXPECT_EQ(DecodeText(settings->GetSetting("Snapshot", ""), kSampleKey, loop),
+    saveSampleList(program.path(), *settings, loop);
+    EXPECT_EQ(decodeText(settings->readSetting("Snapshot", ""), kSampleKey, loop),
               program.filePath("Samples/a.htm") + "|" + program.filePath("Samples/b.htm"));
 
     list.addEntry(program.filePath("Samples/A.htm")); // other letter case: not the same entry
     dialogs.answers = {platform::MessageAnswer::No, platform::MessageAnswer::Yes};
-    LoadSampleFiles(context());
-    LoadSampleFiles(context());
+    loadSampleFiles(context());
+    loadSampleFiles(context());
     ASSERT_EQ(list.entryCount(), 3);
     EXPECT_EQ(list.entryText(2), program.filePath("Samples/a.htm"));
     EXPECT_EQ(list.entryText(3), program.filePath("Samples/b.htm"));
@@ -84,9 +84,9 @@ TEST_F(SampleFilesFlowTest, RecordedSamplesAreAddedOnceAndTheFolderOffered)
 
 TEST_F(SampleFilesFlowTest, DeletedSampleIsSkippedSilently)
 {
-    SaveSampleList(program.path(), *settings, loop);
+    saveSampleList(program.path(), *settings, loop);
     QFile::remove(program.filePath("Samples/a.htm"));
-    LoadSampleFiles(context());
+    loadSampleFiles(context());
     ASSERT_EQ(list.entryCount(), 1);
     EXPECT_EQ(list.entryText(1), program.filePath("Samples/b.htm"));
 }
@@ -94,16 +94,16 @@ TEST_F(SampleFilesFlowTest, DeletedSampleIsSkippedSilently)
 TEST_F(SampleFilesFlowTest, EmptyOrMissingFolderStoresNothingAndStillAsks)
 {
     QDir(program.filePath("Samples")).removeRecursively();
-    SaveSampleList(program.path(), *settings, loop);
-    EXPECT_EQ(settings->GetSetting("Snapshot", "unset"), "");
-    LoadSampleFiles(context());
+    saveSampleList(program.path(), *settings, loop);
+    EXPECT_EQ(settings->readSetting("Snapshot", "unset"), "");
+    loadSampleFiles(context());
     EXPECT_EQ(list.entryCount(), 0);
     EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 
 TEST_F(SampleFilesFlowTest, MissingSettingAddsNothing)
 {
-    LoadSampleFiles(context());
+    loadSampleFiles(context());
     EXPECT_EQ(list.entryCount(), 0);
     EXPECT_EQ(dialogs.shown.size(), 1u);
 }

@@ -12,7 +12,7 @@ std::uint8_t SheetNameCounter = 0;
 
 } // namespace
 
-bool IsExcelRunning(core::AutomationServer &server)
+bool isSpreadsheetRunning(core::AutomationServer &server)
 {
     bool result = false;
     try {
@@ -25,9 +25,9 @@ bool IsExcelRunning(core::AutomationServer &server)
     return result;
 }
 
-bool WarnIfExcelOpen(core::AutomationServer &server, platform::Dialogs &dialogs)
+bool warnIfSpreadsheetOpen(core::AutomationServer &server, platform::Dialogs &dialogs)
 {
-    if (!IsExcelRunning(server))
+    if (!isSpreadsheetRunning(server))
         return false;
     const QString text = QStringLiteral("Excel may be open. It is recommended that you close Excel first.\r"
                                         "Use Ctrl+Alt+Del > Task Manager > EXCEL.EXE if necessary.\r\n\r\n"
@@ -36,7 +36,7 @@ bool WarnIfExcelOpen(core::AutomationServer &server, platform::Dialogs &dialogs)
         == platform::MessageAnswer::No;
 }
 
-core::ApplicationHandle OpenInNewExcel(core::AutomationServer &server, const QString &path)
+core::ApplicationHandle openInNewInstance(core::AutomationServer &server, const QString &path)
 {
     auto instance = server.createObject(kExcelClass);
     instance->setDisplayAlerts(false);
@@ -44,7 +44,7 @@ core::ApplicationHandle OpenInNewExcel(core::AutomationServer &server, const QSt
     return instance;
 }
 
-bool SheetNameExists(const core::WorkbookHandle &workbook, const QString &name)
+bool sheetNameExists(const core::WorkbookHandle &workbook, const QString &name)
 {
     const auto sheets = workbook->Sheets();
     const long count = sheets->count();
@@ -55,7 +55,7 @@ bool SheetNameExists(const core::WorkbookHandle &workbook, const QString &name)
     return false;
 }
 
-bool ActiveSheetHasNoRows(const core::WorkbookHandle &workbook)
+bool activeSheetHasNoRows(const core::WorkbookHandle &workbook)
 {
     try {
         const long rows = workbook->ActiveSheet()->Rows()->count();
@@ -67,7 +67,7 @@ bool ActiveSheetHasNoRows(const core::WorkbookHandle &workbook)
     return false;
 }
 
-QString UniqueSheetName(const QString &wanted, const core::WorkbookHandle &workbook, NameCounter counter)
+QString uniqueSheetName(const QString &wanted, const core::WorkbookHandle &workbook, NameCounter counter)
 {
     if (counter == NameCounter::Reset) {
         SheetNameCounter = 0;
@@ -79,7 +79,7 @@ QString UniqueSheetName(const QString &wanted, const core::WorkbookHandle &workb
     // 28 characters, never half of one: a name cut inside a character pair would be written
     // as another name.
     name = name.left(name.size() > 28 && name[27].isHighSurrogate() ? 27 : 28);
-    while (SheetNameExists(workbook, name)) {
+    while (sheetNameExists(workbook, name)) {
         if (SheetNameCounter == 255)
             throw platform::RuntimeFailure(QStringLiteral("Overflow"));
         ++SheetNameCounter;

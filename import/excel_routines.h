@@ -13,26 +13,26 @@ namespace import {
 inline const QString kExcelClass = QStringLiteral("Excel.Application");
 
 // True when a running instance can be attached and answers "Microsoft Excel". Never fails.
-bool IsExcelRunning(core::AutomationServer &server);
+bool isSpreadsheetRunning(core::AutomationServer &server);
 
 // Warns when an instance is running; true when the user chose not to go on.
-bool WarnIfExcelOpen(core::AutomationServer &server, platform::Dialogs &dialogs);
+bool warnIfSpreadsheetOpen(core::AutomationServer &server, platform::Dialogs &dialogs);
 
 // A new hidden instance, alerts off, with the file at `path` open. The caller quits it.
-core::ApplicationHandle OpenInNewExcel(core::AutomationServer &server, const QString &path);
+core::ApplicationHandle openInNewInstance(core::AutomationServer &server, const QString &path);
 
 // Whether some sheet of `workbook` has exactly `name` (letter case counts).
-bool SheetNameExists(const core::WorkbookHandle &workbook, const QString &name);
+bool sheetNameExists(const core::WorkbookHandle &workbook, const QString &name);
 
 // True when the row count of the workbook's active sheet cannot be read. Never fails.
-bool ActiveSheetHasNoRows(const core::WorkbookHandle &workbook);
+bool activeSheetHasNoRows(const core::WorkbookHandle &workbook);
 
 enum class NameCounter { Keep, Reset };
 
 // A sheet name made from `wanted` that no sheet of `workbook` has: forbidden characters removed,
 // cut to 28 characters, then the run's collision counter appended while the name is taken.
 // With NameCounter::Reset only resets the counter and returns nothing.
-QString UniqueSheetName(const QString &wanted, const core::WorkbookHandle &workbook, NameCounter counter);
+QString uniqueSheetName(const QString &wanted, const core::WorkbookHandle &workbook, NameCounter counter);
 
 // The collision counter of the current run (0 to 255).
 std::uint8_t sheetNameCounter();

@@ -55,50 +55,50 @@ TEST_F(ExcelRoutinesTest, UniqueSheetNameFollowsTheRunCounter)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto book = workbookWithSheets(c.sheets);
-        EXPECT_EQ(UniqueSheetName("ignored", book, NameCounter::Reset), "");
+        EXPECT_EQ(uniqueSheetName("ignored", book, NameCounter::Reset), "");
         for (size_t i = 0; i < c.wanted.size(); ++i)
-            EXPECT_EQ(UniqueSheetName(c.wanted[i], book, NameCounter::Keep), c.expected[i]);
+            EXPECT_EQ(uniqueSheetName(c.wanted[i], book, NameCounter::Keep), c.expected[i]);
     }
 }
 
 TEST_F(ExcelRoutinesTest, The256thCollisionOfARunOverflows)
 {
     auto book = workbookWithSheets({"S"});
-    UniqueSheetName("", book, NameCounter::Reset);
+    uniqueSheetName("", book, NameCounter::Reset);
     for (int i = 0; i < 255; ++i)
-        EXPECT_EQ(UniqueSheetName("S", book, NameCounter::Keep), "S" + QString::number(i + 1));
+        EXPECT_EQ(uniqueSheetName("S", book, NameCounter::Keep), "S" + QString::number(i + 1));
     EXPECT_EQ(sheetNameCounter(), 255);
-    EXPECT_THROW(UniqueSheetName("S", book, NameCounter::Keep), std::runtime_error);
+    EXPECT_THROW(uniqueSheetName("S", book, NameCounter::Keep), std::runtime_error);
 }
 
 TEST_F(ExcelRoutinesTest, SheetNameExistsComparesExactly)
 {
     auto book = workbookWithSheets({"Data", "Report"});
-    EXPECT_TRUE(SheetNameExists(book, "Report"));
-    EXPECT_FALSE(SheetNameExists(book, "report"));
-    EXPECT_FALSE(SheetNameExists(book, "Data "));
+    EXPECT_TRUE(sheetNameExists(book, "Report"));
+    EXPECT_FALSE(sheetNameExists(book, "report"));
+    EXPECT_FALSE(sheetNameExists(book, "Data "));
 }
 
 TEST_F(ExcelRoutinesTest, ActiveSheetHasNoRowsOnlyForAChartSheet)
 {
     auto book = workbookWithSheets({"Data"});
-    EXPECT_FALSE(ActiveSheetHasNoRows(book));
+    EXPECT_FALSE(activeSheetHasNoRows(book));
     server.liveInstances().front()->workbooks().front()->insertSheet(1, "Chart1", spreadsheet::SheetKind::Chart);
     book->Sheets()->item(2)->Select();
-    EXPECT_TRUE(ActiveSheetHasNoRows(book));
+    EXPECT_TRUE(activeSheetHasNoRows(book));
 }
 
 TEST_F(ExcelRoutinesTest, WarnsOnlyWhenAnInstanceIsRunningAndNoStops)
 {
     ScriptedDialogs dialogs;
-    EXPECT_FALSE(WarnIfExcelOpen(server, dialogs));
+    EXPECT_FALSE(warnIfSpreadsheetOpen(server, dialogs));
     EXPECT_TRUE(dialogs.shown.empty());
 
     auto app = server.createObject(kExcelClass);
     server.liveInstances().front()->setWindowOpen(true);
     dialogs.answers = {platform::MessageAnswer::Yes, platform::MessageAnswer::No};
-    EXPECT_FALSE(WarnIfExcelOpen(server, dialogs));
-    EXPECT_TRUE(WarnIfExcelOpen(server, dialogs));
+    EXPECT_FALSE(warnIfSpreadsheetOpen(server, dialogs));
+    EXPECT_TRUE(warnIfSpreadsheetOpen(server, dialogs));
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[0].text, "Excel may be open. It is recommended that you close Excel first.\r"
                                      "Use Ctrl+Alt+Del > Task Manager > EXCEL.EXE if necessary.\r\n\r\n"
@@ -112,22 +112,22 @@ TEST_F(ExcelRoutinesTest, RunningInstanceMustAnswerMicrosoftExcel)
     auto app = server.createObject(kExcelClass);
     server.liveInstances().front()->setWindowOpen(true);
     testing_fakes::FaultyServer faulty(server);
-    EXPECT_TRUE(IsExcelRunning(faulty));
+    EXPECT_TRUE(isSpreadsheetRunning(faulty));
     faulty.log.failAlways("Application.Value");
-    EXPECT_FALSE(IsExcelRunning(faulty));
+    EXPECT_FALSE(isSpreadsheetRunning(faulty));
 }
 
 TEST_F(ExcelRoutinesTest, StartUpCheckEndsTheProgramWhenNoInstanceCanBeCreated)
 {
     ScriptedDialogs dialogs;
     testing_fakes::FaultyServer faulty(server);
-    EXPECT_EQ(CheckExcelInstalled(faulty, dialogs), StartUp::CanGoOn);
+    EXPECT_EQ(checkSpreadsheetAvailable(faulty, dialogs), StartUp::CanGoOn);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(server.liveInstances().empty()); // the instance was dropped at once
     EXPECT_FALSE(faulty.log.calls.contains("Application.Quit"));
 
     faulty.log.failAlways("CreateObject");
-    EXPECT_EQ(CheckExcelInstalled(faulty, dialogs), StartUp::MustEnd);
+    EXPECT_EQ(checkSpreadsheetAvailable(faulty, dialogs), StartUp::MustEnd);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text,
               "Error 842001. A normal instance of Excel could not be created.\r\n\r\n"

@@ -4,7 +4,7 @@
 
 namespace import {
 
-QString FileNameFromPath(const QString &path)
+QString fileNameFromPath(const QString &path)
 {
     const qsizetype separator = path.lastIndexOf(QDir::separator());
     return separator < 0 ? path : path.mid(separator + 1);

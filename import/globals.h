@@ -7,7 +7,7 @@ namespace import {
 
 // The part of `path` after its last separator; the whole path when it has none; empty when the
 // path ends with one.
-QString FileNameFromPath(const QString &path);
+QString fileNameFromPath(const QString &path);
 
 // The number at the start of `text` (digits, then an optional period and digits), as a version
 // text begins with its major number; 0 when the text does not start with a number.

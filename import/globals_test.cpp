@@ -6,10 +6,10 @@ using namespace import;
 
 TEST(GlobalsTest, FileNameFromPathTakesWhatFollowsTheLastSeparator)
 {
-    EXPECT_EQ(FileNameFromPath("/home/ann/reports/march.htm"), "march.htm");
-    EXPECT_EQ(FileNameFromPath("march.htm"), "march.htm");
-    EXPECT_EQ(FileNameFromPath("/home/ann/reports/"), "");
-    EXPECT_EQ(FileNameFromPath(""), "");
+    EXPECT_EQ(fileNameFromPath("/home/ann/reports/march.htm"), "march.htm");
+    EXPECT_EQ(fileNameFromPath("march.htm"), "march.htm");
+    EXPECT_EQ(fileNameFromPath("/home/ann/reports/"), "");
+    EXPECT_EQ(fileNameFromPath(""), "");
 }
 
 TEST(GlobalsTest, LeadingNumberReadsTheStartOfAVersionText)

@@ -39,7 +39,7 @@ public:
     {
         ImportHost &host = m_c.host;
         g.step(100, [&] { host.setMousePointer(core::PointerHourglass); });
-        if (g.test(102, [&] { return WarnIfExcelOpen(m_c.server, m_c.dialogs); }, IfFailed::TakeElse)) {
+        if (g.test(102, [&] { return warnIfSpreadsheetOpen(m_c.server, m_c.dialogs); }, IfFailed::TakeElse)) {
             host.setMousePointer(core::PointerDefault);
             return;
         }
@@ -74,9 +74,9 @@ private:
         // opened (and imported) a second time in its place.
         m_path.clear();
         g.step(122 + offset, [&] { m_path = host.listText(i); });
-        g.step(124 + offset, [&] { host.setProgressText(QStringLiteral("Processing: ") + FileNameFromPath(m_path)); });
+        g.step(124 + offset, [&] { host.setProgressText(QStringLiteral("Processing: ") + fileNameFromPath(m_path)); });
         g.step(126 + offset, [&] { host.yieldToEvents(); });
-        g.step(128 + offset, [&] { m_source = OpenInNewExcel(m_c.server, m_path); });
+        g.step(128 + offset, [&] { m_source = openInNewInstance(m_c.server, m_path); });
         g.step(130 + offset, [&] {
             auto books = need(m_source).Workbooks();
             m_sourceBook = books->item(books->count());
@@ -108,7 +108,7 @@ private:
             for (long j = 1; j <= sheets; ++j) {
                 g.step(134, [&] { need(m_sourceBook).Sheets()->item(j)->setVisible(true); });
                 g.step(136, [&] { need(m_sourceBook).Sheets()->item(j)->Select(); });
-                if (g.test(138, [&] { return ActiveSheetHasNoRows(m_sourceBook); }, IfFailed::TakeElse))
+                if (g.test(138, [&] { return activeSheetHasNoRows(m_sourceBook); }, IfFailed::TakeElse))
                     continue;
                 g.step(140, [&] { need(m_sourceBook).ActiveSheet()->UsedRange()->Copy(); });
                 g.step(142, [&] { need(m_target).setDisplayAlerts(false); });
@@ -160,7 +160,7 @@ private:
         const long placeholders = g.value(184, [&] { return need(m_targetBook).Sheets()->count(); }).value_or(0);
         for (long k = 1; k <= placeholders; ++k)
             g.step(186, [&] { need(m_targetBook).Sheets()->item(k)->setName(placeholderName(k)); });
-        g.step(190, [&] { UniqueSheetName(QString(), m_targetBook, NameCounter::Reset); });
+        g.step(190, [&] { uniqueSheetName(QString(), m_targetBook, NameCounter::Reset); });
 
         const long n = g.value(192, [&] { return m_c.host.listCount(); }).value_or(0);
         for (long i = 1; i <= n; ++i) {
@@ -180,7 +180,7 @@ private:
                     g.step(226, [&] { need(m_targetBook).ActiveSheet()->PasteSpecial(QStringLiteral("HTML")); });
                 else
                     g.step(228, [&] { need(m_targetBook).ActiveSheet()->Paste(); });
-                g.step(230, [&] { m_newSheetName = UniqueSheetName(m_sourceSheetName, m_targetBook, NameCounter::Keep); });
+                g.step(230, [&] { m_newSheetName = uniqueSheetName(m_sourceSheetName, m_targetBook, NameCounter::Keep); });
                 g.step(234, [&] { need(m_targetBook).ActiveSheet()->setName(m_newSheetName); });
                 g.step(236, [&] { need(m_targetBook).ActiveSheet()->Range(QStringLiteral("A1"))->Select(); });
                 g.step(238, [&] { need(m_target).setDisplayAlerts(true); });

@@ -4,7 +4,7 @@
 
 namespace import {
 
-StartUp CheckExcelInstalled(core::AutomationServer &server, platform::Dialogs &dialogs)
+StartUp checkSpreadsheetAvailable(core::AutomationServer &server, platform::Dialogs &dialogs)
 {
     bool created = false;
     try {

@@ -10,6 +10,6 @@ enum class StartUp { CanGoOn, MustEnd };
 
 // Creates an instance and drops it at once. When none can be created, explains what to check
 // and tells the caller to end the program.
-StartUp CheckExcelInstalled(core::AutomationServer &server, platform::Dialogs &dialogs);
+StartUp checkSpreadsheetAvailable(core::AutomationServer &server, platform::Dialogs &dialogs);
 
 } // namespace import

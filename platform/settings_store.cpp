@@ -18,7 +18,7 @@ class IniSettingsStore final : public SettingsStore
 public:
     explicit IniSettingsStore(QString fileName) : m_fileName(std::move(fileName)) {}
 
-    QString GetSetting(const QString &key, const QString &defaultValue) override
+    QString readSetting(const QString &key, const QString &defaultValue) override
     {
         if (!problem().isEmpty())
             return defaultValue;
@@ -27,7 +27,7 @@ public:
         return stored.isEmpty() ? defaultValue : m_settings->value(stored).toString();
     }
 
-    void SaveSetting(const QString &key, const QString &value) override
+    void writeSetting(const QString &key, const QString &value) override
     {
         if (const QString p = problem(); !p.isEmpty())
             throw RuntimeFailure(p);

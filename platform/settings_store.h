@@ -14,10 +14,10 @@ public:
     virtual ~SettingsStore() = default;
     // The stored text of `key`, or `defaultValue` when the key is missing. Never fails for a
     // missing key.
-    virtual QString GetSetting(const QString &key, const QString &defaultValue) = 0;
+    virtual QString readSetting(const QString &key, const QString &defaultValue) = 0;
     // Stores `value` under `key`, replacing any key that differs only in letter case. Throws
     // RuntimeFailure when the store cannot be written.
-    virtual void SaveSetting(const QString &key, const QString &value) = 0;
+    virtual void writeSetting(const QString &key, const QString &value) = 0;
     // Why the store cannot be used (its file is a pipe or a device, which reading would wait on
     // for ever), or an empty text. An unusable store gives every key its default and refuses
     // every write.

@@ -15,9 +15,9 @@ TEST(SettingsStoreTest, MissingKeysGiveTheirDefaultAsText)
 {
     QTemporaryDir dir;
     auto store = makeIniSettingsStore(dir.filePath("s.ini"));
-    EXPECT_EQ(store->GetSetting("Option1", "1"), "1");
-    EXPECT_EQ(store->GetSetting("Snapshot", booleanWord(false)), "False");
-    EXPECT_EQ(store->GetSetting("LastFolder", ""), "");
+    EXPECT_EQ(store->readSetting("Option1", "1"), "1");
+    EXPECT_EQ(store->readSetting("Snapshot", booleanWord(false)), "False");
+    EXPECT_EQ(store->readSetting("LastFolder", ""), "");
 }
 
 TEST(SettingsStoreTest, KeyNamesIgnoreLetterCaseAndAreReplacedNotDuplicated)
@@ -30,10 +30,10 @@ TEST(SettingsStoreTest, KeyNamesIgnoreLetterCaseAndAreReplacedNotDuplicated)
     handWritten.close();
 
     auto store = makeIniSettingsStore(file);
-    EXPECT_EQ(store->GetSetting("Option1", "1"), "False");
-    EXPECT_EQ(store->GetSetting("EXTENSION", "htm"), "txt");
-    store->SaveSetting("Option1", booleanWord(true));
-    EXPECT_EQ(makeIniSettingsStore(file)->GetSetting("option1", "0"), "True");
+    EXPECT_EQ(store->readSetting("Option1", "1"), "False");
+    EXPECT_EQ(store->readSetting("EXTENSION", "htm"), "txt");
+    store->writeSetting("Option1", booleanWord(true));
+    EXPECT_EQ(makeIniSettingsStore(file)->readSetting("option1", "0"), "True");
 
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -45,7 +45,7 @@ TEST(SettingsStoreTest, KeyNamesIgnoreLetterCaseAndAreReplacedNotDuplicated)
 TEST(SettingsStoreTest, FailedWriteIsAFailureNotACrash)
 {
     auto store = makeIniSettingsStore("/proc/tabulon-cannot-write/s.ini");
-    EXPECT_THROW(store->SaveSetting("Option1", "True"), std::runtime_error);
+    EXPECT_THROW(store->writeSetting("Option1", "True"), std::runtime_error);
 }
 
 // One failed write does not make every later write look failed.
@@ -57,11 +57,11 @@ TEST(SettingsStoreTest, AWriteAfterAFailedOneIsJudgedOnItsOwn)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     auto store = makeIniSettingsStore(blocker + "/Corvanne.ini");
-    EXPECT_THROW(store->SaveSetting("Option1", "True"), RuntimeFailure);
+    EXPECT_THROW(store->writeSetting("Option1", "True"), RuntimeFailure);
     ASSERT_TRUE(QFile::remove(blocker));
     ASSERT_TRUE(QDir(dir.path()).mkdir("Corvanne"));
-    EXPECT_NO_THROW(store->SaveSetting("Option1", "False"));
-    EXPECT_EQ(store->GetSetting("Option1", ""), "False");
+    EXPECT_NO_THROW(store->writeSetting("Option1", "False"));
+    EXPECT_EQ(store->readSetting("Option1", ""), "False");
 }
 
 TEST(SettingsStoreTest, BooleansReadFromWordsAndNumbers)
@@ -82,11 +82,11 @@ TEST(SettingsStoreTest, APipeInPlaceOfTheFileIsReportedAndDefaultsApply)
     const QString path = dir.filePath("Corvanne.ini");
     ASSERT_EQ(::mkfifo(path.toUtf8().constData(), 0600), 0);
     const auto store = platform::makeIniSettingsStore(path);
-    EXPECT_EQ(store->GetSetting("Extension", "htm"), "htm");
+    EXPECT_EQ(store->readSetting("Extension", "htm"), "htm");
     const QString expected = "The settings file " + path + " cannot be used: it is not a regular file but a device, a pipe or a socket";
     EXPECT_EQ(store->problem(), expected);
     try {
-        store->SaveSetting("Extension", "html");
+        store->writeSetting("Extension", "html");
         ADD_FAILURE() << "wrote into a pipe";
     } catch (const platform::RuntimeFailure &failure) {
         EXPECT_EQ(failure.text(), expected);
