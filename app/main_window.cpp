@@ -11,7 +11,7 @@
 #include "folders/add_folder.h"
 #include "folders/sample_files.h"
 #include "import/import_run.h"
-#include "import/is_installed.h"
+#include "import/start_up_check.h"
 #include "platform/file_system.h"
 #include "core/guarded_procedure.h"
 #include "core/mouse_pointer.h"

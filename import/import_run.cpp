@@ -1,6 +1,6 @@
 #include "import/import_run.h"
 
-#include "import/excel_routines.h"
+#include "import/spreadsheet_routines.h"
 #include "import/globals.h"
 #include "core/guarded_procedure.h"
 #include "core/mouse_pointer.h"

@@ -1,4 +1,4 @@
-#include "import/excel_routines.h"
+#include "import/spreadsheet_routines.h"
 
 #include "core/guarded_procedure.h"
 

@@ -1,5 +1,5 @@
-#include "import/excel_routines.h"
-#include "import/is_installed.h"
+#include "import/spreadsheet_routines.h"
+#include "import/start_up_check.h"
 #include "spreadsheet/automation/server.h"
 #include "testing/faulty_automation.h"
 #include "testing/fakes.h"

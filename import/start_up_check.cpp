@@ -1,6 +1,6 @@
-#include "import/is_installed.h"
+#include "import/start_up_check.h"
 
-#include "import/excel_routines.h"
+#include "import/spreadsheet_routines.h"
 
 namespace import {
 
