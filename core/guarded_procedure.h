@@ -32,6 +32,13 @@ class Abandoned
 {
 };
 
+// Thrown by a step that needs what an earlier, already reported, failing step never made (a
+// handle it did not set): the step is skipped without a report of its own, so that one failure
+// gives the user one report, not one for every step that follows from it.
+class StepSkipped
+{
+};
+
 class GuardedProcedure
 {
 public:
@@ -46,6 +53,8 @@ public:
             return true;
         } catch (const Abandoned &) {
             throw;
+        } catch (const StepSkipped &) {
+            return false;
         } catch (...) {
             report(statement, std::current_exception());
             return false;
@@ -60,6 +69,8 @@ public:
             return bool(std::forward<Condition>(condition)());
         } catch (const Abandoned &) {
             throw;
+        } catch (const StepSkipped &) {
+            return ifFailed == IfFailed::TakeThen;
         } catch (...) {
             report(statement, std::current_exception());
             return ifFailed == IfFailed::TakeThen;
@@ -74,6 +85,8 @@ public:
             return std::forward<Read>(read)();
         } catch (const Abandoned &) {
             throw;
+        } catch (const StepSkipped &) {
+            return std::nullopt;
         } catch (...) {
             report(statement, std::current_exception());
             return std::nullopt;

@@ -62,3 +62,19 @@ TEST(GuardedProcedureTest, AnAbandonedCommandIsNotReportedAndDoesNotResume)
     EXPECT_FALSE(resumed);
     EXPECT_TRUE(reporter.reports.empty());
 }
+
+// A step that needs what a reported failure never made is skipped without a report of its own,
+// in each of the three kinds of step, and the procedure goes on.
+TEST(GuardedProcedureTest, SkippedStepsAddNoReport)
+{
+    testing_fakes::RecordingReporter reporter;
+    GuardedProcedure g(reporter, "L");
+    const auto skipped = []() -> bool { throw StepSkipped(); };
+    EXPECT_FALSE(g.step(100, skipped));
+    EXPECT_TRUE(g.test(102, skipped, IfFailed::TakeThen));
+    EXPECT_FALSE(g.test(104, skipped, IfFailed::TakeElse));
+    EXPECT_EQ(g.value(106, []() -> long { throw StepSkipped(); }), std::nullopt);
+    EXPECT_TRUE(g.step(108, [] {}));
+    EXPECT_TRUE(reporter.reports.empty());
+    EXPECT_EQ(g.failures(), 0);
+}

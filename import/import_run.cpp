@@ -12,12 +12,13 @@ namespace {
 using core::GuardedProcedure;
 using core::IfFailed;
 
-// A step that needs a handle an earlier failing step never set fails as a script would.
+// A step that needs a handle an earlier failing step never set is skipped: that step's report
+// is the one the user reads, and the run goes on with what does not depend on it.
 template <typename T>
 T &need(const std::shared_ptr<T> &handle)
 {
     if (!handle)
-        throw platform::RuntimeFailure(QStringLiteral("Object variable or With block variable not set"));
+        throw core::StepSkipped();
     return *handle;
 }
 
@@ -196,7 +197,15 @@ private:
                 if (!g.test(262, [&] { return need(m_targetBook).Sheets()->item(p)->name() == placeholderName(m); },
                             IfFailed::TakeThen))
                     continue;
-                if (g.step(264, [&] { need(m_targetBook).Sheets()->item(p)->Delete(); }))
+                // A workbook keeps one sheet: when nothing was imported, the last placeholder
+                // stays as the workbook's one empty sheet under the name a new sheet has.
+                if (g.step(264, [&] {
+                        auto sheets = need(m_targetBook).Sheets();
+                        if (sheets->count() == 1)
+                            sheets->item(p)->setName(QStringLiteral("Sheet1"));
+                        else
+                            sheets->item(p)->Delete();
+                    }))
                     break;
             }
         }

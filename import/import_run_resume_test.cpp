@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                                t.faulty.log.failAlways("Sheet.name", "Name unreadable");
                        };
                    },
-                   // b and a deleted in turn; the placeholder, the last visible sheet, stays.
-                   {262, 262, 262, 264}, {"Temp Sheet xx1"}}),
+                   // b and a deleted in turn; the last sheet left stays, under an ordinary name.
+                   {262, 262, 262}, {"Sheet1"}}),
     [](const ::testing::TestParamInfo<ResumeCase> &info) { return "Step" + std::string(info.param.name).substr(0, 3); });
 
 // Deleting a placeholder ends the search for it: one Delete per placeholder, nothing reported.

@@ -175,34 +175,61 @@ TEST_F(ImportRunTest, ChartSheetIsSkippedInOneSheetButReportedPerSheet)
               "Unable to get the UsedRange property of the Chart class: a chart sheet has no cells");
 }
 
-TEST_F(ImportRunTest, FileThatCannotBeOpenedIsReportedAndTheRunGoesOn)
+// A file that cannot be opened (missing, binary, a folder in its place) between two good ones
+// gives one report, at the open step; the steps that needed the opened workbook are skipped
+// without reports of their own, and both good files arrive.
+TEST_F(ImportRunTest, FileThatCannotBeOpenedGivesOneReportAndTheRunGoesOn)
 {
+    QFile binary(dir.filePath("binary.htm"));
+    ASSERT_TRUE(binary.open(QIODevice::WriteOnly));
+    binary.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20));
+    binary.close();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.htm"));
+    QFile huge(dir.filePath("huge.htm")); // sparse: takes no room on the disk
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(257) * 1024 * 1024));
+    huge.close();
     struct Case
     {
-        bool oneSheet;
-        std::vector<int> statements;
+        QString file;
+        QString reason;
     };
-    const Case cases[] = {{true, {128, 130, 132, 160, 162, 164}}, {false, {206, 208, 210, 242, 244, 246}}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.oneSheet);
-        reporter.reports.clear();
-        presenter->shown.clear();
-        dialogs.shown.clear();
-        host.oneSheet = c.oneSheet;
-        const QString missing = dir.filePath("missing.htm");
-        host.list = {missing, table("good.htm", 1, 1)};
-        run();
-        EXPECT_EQ(reporter.statements(), c.statements);
-        EXPECT_EQ(reporter.reports[0].description,
-                  "Open method of Workbooks class failed: \"" + missing + "\" could not be opened: the file does not exist");
-        EXPECT_EQ(reporter.reports[0].location, "Ferrulin2021/08/31.Form1.PushButton2_Click");
-        EXPECT_EQ(reporter.reports[1].description, "Object variable or With block variable not set");
-        auto book = result();
-        ASSERT_TRUE(book);
-        EXPECT_EQ(book->sheet(0)->cell(0, 0), Cell::ofText("good r1c1"));
-        EXPECT_EQ(dialogs.texts(), std::vector<QString>{"Done."});
-        ASSERT_FALSE(host.pointers.empty());
-        EXPECT_EQ(host.pointers.back(), 0); // the hourglass goes after the reported failures
+    const Case cases[] = {
+        {dir.filePath("missing.htm"), "the file does not exist"},
+        {dir.filePath("binary.htm"), "the file holds binary data, not HTML text"},
+        {dir.filePath("folder.htm"), "it is a folder, not a file"},
+        {dir.filePath("huge.htm"), "files larger than 256 MB cannot be opened"},
+    };
+    for (const bool oneSheet : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.file.toStdString() + (oneSheet ? " into one sheet" : " a sheet per file"));
+            reporter.reports.clear();
+            presenter->shown.clear();
+            dialogs.shown.clear();
+            host.pointers.clear();
+            host.oneSheet = oneSheet;
+            host.list = {table("first.htm", 1, 1), c.file, table("last.htm", 1, 1)};
+            run();
+            ASSERT_EQ(reporter.statements(), std::vector<int>{oneSheet ? 128 : 206});
+            EXPECT_TRUE(reporter.reports[0].description.startsWith(
+                "Open method of Workbooks class failed: \"" + c.file + "\" could not be opened: "))
+                << reporter.reports[0].description.toStdString();
+            EXPECT_TRUE(reporter.reports[0].description.contains(c.reason)) << reporter.reports[0].description.toStdString();
+            EXPECT_EQ(reporter.reports[0].location, "Ferrulin2021/08/31.Form1.PushButton2_Click");
+            auto book = result();
+            ASSERT_TRUE(book);
+            if (oneSheet) {
+                EXPECT_EQ(book->sheet(0)->cell(0, 0), Cell::ofText("first r1c1"));
+                EXPECT_EQ(book->sheet(0)->cell(1, 0), Cell::ofText("last r1c1"));
+            } else {
+                ASSERT_EQ(book->sheetCount(), 2);
+                EXPECT_EQ(book->sheet(0)->cell(0, 0), Cell::ofText("first r1c1"));
+                EXPECT_EQ(book->sheet(1)->cell(0, 0), Cell::ofText("last r1c1"));
+            }
+            EXPECT_EQ(dialogs.texts(), std::vector<QString>{"Done."});
+            ASSERT_FALSE(host.pointers.empty());
+            EXPECT_EQ(host.pointers.back(), 0); // the hourglass goes after the reported failure
+        }
     }
 }
 
@@ -212,7 +239,7 @@ TEST_F(ImportRunTest, AnEntryThatCannotBeReadDoesNotImportThePreviousFileAgain)
     // The second entry is gone by the time the run reaches it (the list shrank under the run).
     faulty.log.afterOpen = [&](const QString &) { host.list.resize(1); };
     run();
-    const std::vector<int> expected{122, 128, 130, 132, 160, 162, 164};
+    const std::vector<int> expected{122, 128};
     EXPECT_EQ(reporter.statements(), expected);
     EXPECT_EQ(reporter.reports[0].description, "Index out of bounds");
     EXPECT_EQ(reporter.reports[1].description,
@@ -302,16 +329,15 @@ TEST_F(ImportRunTest, RefusedRenameLeavesTheDefaultName)
     EXPECT_EQ(sheetNames(), std::vector<QString>{"Sheet2"});
 }
 
-TEST_F(ImportRunTest, NothingImportedLeavesTheLastPlaceholderAndReportsIt)
+// Nothing imported: the failed file's report is the only one, and the workbook's one sheet is
+// an empty sheet with an ordinary name, not a placeholder.
+TEST_F(ImportRunTest, NothingImportedLeavesOneOrdinaryEmptySheet)
 {
     host.oneSheet = false;
     host.list = {dir.filePath("missing.htm")};
     run();
-    ASSERT_FALSE(reporter.reports.empty());
-    EXPECT_EQ(reporter.statements().back(), 264);
-    EXPECT_EQ(reporter.reports.back().description,
-              "Delete method of Worksheet class failed: a workbook must keep at least one visible sheet");
-    EXPECT_EQ(sheetNames(), std::vector<QString>{"Temp Sheet xx1"});
+    EXPECT_EQ(reporter.statements(), std::vector<int>{206});
+    EXPECT_EQ(sheetNames(), std::vector<QString>{"Sheet1"});
     EXPECT_EQ(dialogs.texts(), std::vector<QString>{"Done."});
     EXPECT_EQ(host.pointers.back(), 0);
 }
