@@ -1,10 +1,12 @@
-// Cells per second for copying and pasting a block between instances and for saving .xlsx.
+// Cells per second for copying and pasting a block between instances and for saving .xlsx, and
+// the size of the saved file.
 // Usage: spreadsheet_bench [rows] (default 100000 rows of 10 columns)
 #include "spreadsheet/automation/server.h"
 #include "spreadsheet/xlsx/xlsx_saver.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -49,7 +51,7 @@ int main(int argc, char **argv)
     timer.restart();
     saveXlsx(*book, dir.filePath("bench.xlsx"));
     const double saveSeconds = timer.nsecsElapsed() / 1e9;
-    std::printf("save .xlsx: %.0f cells in %.3f s = %.2f million cells/s\n", rounds * cells, saveSeconds,
-                rounds * cells / saveSeconds / 1e6);
+    std::printf("save .xlsx: %.0f cells in %.3f s = %.2f million cells/s, %lld bytes\n", rounds * cells, saveSeconds,
+                rounds * cells / saveSeconds / 1e6, static_cast<long long>(QFileInfo(dir.filePath("bench.xlsx")).size()));
     return 0;
 }
