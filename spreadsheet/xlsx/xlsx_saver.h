@@ -33,7 +33,8 @@ using SaveFailure = Failure<SaveFailureKind>;
 struct SaveSettings
 {
     platform::FileSystem *fileSystem = &platform::realFileSystem();
-    int compressionLevel = 1; // the fastest (ZipWriter's own encoder): XML shrinks well even so
+    // ISA-L's deflate level, 0 (fastest) to 3; the default, 1, shrinks XML well and fast.
+    int compressionLevel = 1;
     // Every part in the Zip64 form, as parts past 4 GiB are written (for checks of that form).
     bool zip64Parts = false;
     // Files that must never be replaced: those the workbook was made from.

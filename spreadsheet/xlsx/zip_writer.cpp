@@ -1,10 +1,9 @@
 #include "spreadsheet/xlsx/zip_writer.h"
 
-#include "spreadsheet/xlsx/crc32.h"
-#include "spreadsheet/xlsx/deflate_encoder.h"
 #include "spreadsheet/xlsx/xlsx_saver.h"
 
-#include <zlib.h>
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
 
 #include <ctime>
 #include <memory>
@@ -31,6 +30,8 @@ constexpr std::uint64_t kCrcOffset = 14;
 constexpr std::uint64_t kLocalHeaderSize = 30;
 // A deflate stream's last, empty block (fixed Huffman codes, final bit set).
 constexpr unsigned char kFinalBlock[] = {0x03, 0x00};
+// The most bytes deflated as one piece, well within the 32-bit counts of ISA-L's stream.
+constexpr std::size_t kLargestPiece = std::size_t(1) << 30;
 
 class Bytes
 {
@@ -55,6 +56,17 @@ private:
 };
 
 std::uint32_t clamp32(std::uint64_t v) { return v >= kMax32 ? kMax32 : std::uint32_t(v); }
+
+static_assert(ZipWriter::kMinLevel == ISAL_DEF_MIN_LEVEL && ZipWriter::kMaxLevel == ISAL_DEF_MAX_LEVEL);
+
+// The working memory igzip asks for at each level, in the size its documentation suggests.
+constexpr std::uint32_t kLevelBufferSize[] = {ISAL_DEF_LVL0_DEFAULT, ISAL_DEF_LVL1_DEFAULT, ISAL_DEF_LVL2_DEFAULT,
+                                              ISAL_DEF_LVL3_DEFAULT};
+
+SaveFailure compressionFailure()
+{
+    return SaveFailure(SaveFailureKind::CompressionFailed, QStringLiteral("the file could not be compressed"));
+}
 
 } // namespace
 
@@ -130,31 +142,34 @@ void ZipWriter::beginPart(std::string_view name, std::uint64_t sizeBound)
 
 ZipWriter::Deflated ZipWriter::deflatePiece(const std::string &piece, int level)
 {
+    if (level < kMinLevel || level > kMaxLevel)
+        throw compressionFailure();
+    // The piece is at hand whole, so it is deflated in one call of the one-shot encoder.
+    const auto stream = std::make_unique<isal_zstream>(); // 80 KB, kept off the thread's stack
+    isal_deflate_stateless_init(stream.get());
+    const std::uint32_t levelBufferSize = kLevelBufferSize[level];
+    const auto levelBuffer = std::make_unique_for_overwrite<std::uint8_t[]>(levelBufferSize);
+    stream->level = std::uint32_t(level);
+    stream->level_buf = levelBufferSize > 0 ? levelBuffer.get() : nullptr;
+    stream->level_buf_size = levelBufferSize;
+    // A full flush without the end of the stream closes the piece on a byte boundary with no
+    // reference to the bytes before it, so that pieces deflated apart join into one stream; the
+    // writer ends the stream itself with an empty final block.
+    stream->flush = FULL_FLUSH;
+    stream->end_of_stream = 0;
+    stream->next_in = reinterpret_cast<std::uint8_t *>(const_cast<char *>(piece.data()));
+    stream->avail_in = std::uint32_t(piece.size());
+
     Deflated result;
     result.size = piece.size();
-    result.crc = crc32Of(0, piece.data(), piece.size());
-    if (level == kOwnEncoderLevel) {
-        deflateJoinable(piece, result.data);
-        return result;
-    }
-    z_stream stream{};
-    if (const int status = deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY); status != Z_OK)
-        throw SaveFailure(SaveFailureKind::CompressionFailed,
-                          status == Z_MEM_ERROR ? QStringLiteral("not enough memory to compress the file")
-                                                : QStringLiteral("the file could not be compressed"));
-    // Ending on a full flush closes the piece on a byte boundary with nothing carried over, so
-    // pieces deflated apart join into one stream.
-    result.data.resize(deflateBound(&stream, uLong(piece.size())) + 64);
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(piece.data()));
-    stream.avail_in = uInt(piece.size());
-    stream.next_out = reinterpret_cast<Bytef *>(result.data.data());
-    stream.avail_out = uInt(result.data.size());
-    const int status = deflate(&stream, Z_FULL_FLUSH);
-    const bool complete = status == Z_OK && stream.avail_in == 0 && stream.avail_out > 0;
-    result.data.resize(result.data.size() - stream.avail_out);
-    deflateEnd(&stream);
-    if (!complete)
-        throw SaveFailure(SaveFailureKind::CompressionFailed, QStringLiteral("the file could not be compressed"));
+    // What the encoder needs at most: when deflating does not shrink the piece, it stores it as
+    // it is, with five bytes before each block of at most 65,535.
+    result.data.resize(piece.size() + 5 * (piece.size() / 65535 + 2) + 8);
+    stream->next_out = reinterpret_cast<std::uint8_t *>(result.data.data());
+    stream->avail_out = std::uint32_t(result.data.size());
+    if (isal_deflate_stateless(stream.get()) != COMP_OK || stream->avail_in != 0)
+        throw compressionFailure();
+    result.data.resize(stream->total_out);
     return result;
 }
 
@@ -162,6 +177,17 @@ void ZipWriter::appendToPart(std::string piece)
 {
     if (piece.empty())
         return;
+    // ISA-L counts a piece's bytes in 32 bits: one larger than that goes in several.
+    if (piece.size() > kLargestPiece) {
+        for (std::size_t at = 0; at < piece.size(); at += kLargestPiece)
+            appendToPart(piece.substr(at, kLargestPiece));
+        return;
+    }
+    // Checksummed here, in the order the pieces come, rather than beside the deflating: ISA-L
+    // reads tens of GB/s, so a piece of 1 MB costs tens of microseconds, and there is no
+    // checksum of pieces to combine afterwards.
+    Entry &entry = m_entries.back();
+    entry.crc = crc32_gzip_refl(entry.crc, reinterpret_cast<const unsigned char *>(piece.data()), piece.size());
     // Shared, so that the piece is still at hand when no thread can be started for it.
     const auto job = [p = std::make_shared<const std::string>(std::move(piece)), level = m_level] {
         return deflatePiece(*p, level);
@@ -208,7 +234,6 @@ void ZipWriter::writeOldest()
         --m_piecesQueued;
         Deflated piece = queued.piece.get();
         Entry &entry = m_entries[queued.entry];
-        entry.crc = std::uint32_t(crc32_combine(entry.crc, piece.crc, z_off_t(piece.size)));
         entry.size += piece.size;
         entry.compressedSize += piece.data.size();
         write(piece.data);

@@ -3,6 +3,10 @@
 // that are compressed side by side on every core and joined into one deflate stream; sizes
 // and checksums are written into a part's header once the part is complete. Zip64 records
 // appear only where a size or an offset needs them.
+//
+// Deflating and checksumming are ISA-L's (igzip and its CRC-32): a kept library in place of the
+// deflate encoder and the CRC-32 we once wrote ourselves, faster than both and deflating a
+// workbook's XML smaller (the README gives the figures).
 
 #include "platform/file_system.h"
 
@@ -21,12 +25,14 @@ namespace spreadsheet {
 class ZipWriter
 {
 public:
-    // Writes the package into `file`, deflating at `level`: kOwnEncoderLevel (the default) with
-    // our own fast encoder, 2 to 9 at zlib's levels of those numbers (smaller, much slower).
-    // Members that write throw platform::Failure when the file does; compressing throws
-    // SaveFailure.
-    static constexpr int kOwnEncoderLevel = 1;
-    explicit ZipWriter(std::unique_ptr<platform::OutputFile> file, int level = kOwnEncoderLevel);
+    // Writes the package into `file`, deflating at ISA-L's `level`, kMinLevel to kMaxLevel;
+    // kDefaultLevel shrinks a workbook's XML a little more than zlib's fastest level does, over
+    // three times as fast. Members that write throw platform::Failure when the file does; compressing
+    // (at a level outside that range, say) throws SaveFailure.
+    static constexpr int kMinLevel = 0;
+    static constexpr int kDefaultLevel = 1;
+    static constexpr int kMaxLevel = 3;
+    explicit ZipWriter(std::unique_ptr<platform::OutputFile> file, int level = kDefaultLevel);
     ~ZipWriter();
     ZipWriter(const ZipWriter &) = delete;
     ZipWriter &operator=(const ZipWriter &) = delete;
@@ -68,7 +74,6 @@ private:
     struct Deflated
     {
         std::string data;
-        std::uint32_t crc = 0;
         std::uint64_t size = 0;
     };
 
