@@ -24,14 +24,27 @@ QString usageText()
         "  -e EXT             the extension of the files taken from folders (default: htm;\n"
         "                     htm also takes .html)\n"
         "  -o OUT.xlsx        where the workbook is saved\n"
+        "  -q, --quiet        write errors only (no progress, warnings or summary)\n"
+        "  -v, --verbose      also name the step of the run that failed\n"
         "  --help             this text\n"
         "  --version          the version\n"
         "\n"
         "A PATH that is a file is imported as it is; a folder adds its matching files and those\n"
         "of its sub-folders, folder by folder. Files are imported in the order given.\n"
         "\n"
+        "Messages go to standard error, one line each: \"tabulon-batch: PATH: reason\" for a file\n"
+        "that failed, \"tabulon-batch: warning: ...\" for what was kept only in part, and a last\n"
+        "line \"Imported N of M files into OUT.xlsx (K failed)\". The progress bar is drawn only\n"
+        "on a terminal.\n"
+        "\n"
         "Exit status: 0 when every step succeeded, 1 when some step failed and was reported (the\n"
         "workbook is still saved), 2 for wrong usage, 3 when the workbook could not be saved.\n");
+}
+
+QString shortUsageText()
+{
+    return QStringLiteral("Usage: tabulon-batch [OPTION]... -o OUT.xlsx PATH...\n"
+                          "Try 'tabulon-batch --help' for more information.\n");
 }
 
 std::optional<BatchOptions> parseBatchOptions(const QStringList &arguments, QString &error)
@@ -60,6 +73,10 @@ std::optional<BatchOptions> parseBatchOptions(const QStringList &arguments, QStr
             options.help = true;
         } else if (a == QLatin1String("--version")) {
             options.version = true;
+        } else if (a == QLatin1String("-q") || a == QLatin1String("--quiet")) {
+            options.quiet = true;
+        } else if (a == QLatin1String("-v") || a == QLatin1String("--verbose")) {
+            options.verbose = true;
         } else if (a == QLatin1String("--one-sheet") || a == QLatin1String("--sheet-per-file")) {
             const bool oneSheet = a == QLatin1String("--one-sheet");
             if (placementGiven && oneSheet != options.oneSheet) {
@@ -96,6 +113,10 @@ std::optional<BatchOptions> parseBatchOptions(const QStringList &arguments, QStr
     }
     if (options.help || options.version)
         return options;
+    if (options.quiet && options.verbose) {
+        error = QStringLiteral("--quiet and --verbose exclude each other");
+        return std::nullopt;
+    }
     if (!options.sourceColumn.isEmpty() && !options.combine) {
         error = QStringLiteral("--source-column needs --combine");
         return std::nullopt;

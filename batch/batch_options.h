@@ -21,9 +21,13 @@ struct BatchOptions
     QStringList paths;
     bool help = false;
     bool version = false;
+    bool quiet = false;   // errors only
+    bool verbose = false; // each failed step's statement too
 };
 
 QString usageText();
+// The one usage line written after a mistake on the command line.
+QString shortUsageText();
 
 // The options `arguments` (without the program name) ask for; on a mistake, nothing and `error`
 // says what is wrong.

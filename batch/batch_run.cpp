@@ -2,6 +2,7 @@
 
 #include "batch/batch_options.h"
 #include "batch/console_host.h"
+#include "batch/console_messages.h"
 #include "folders/add_folder.h"
 #include "import/import_run.h"
 #include "platform/file_system.h"
@@ -17,7 +18,7 @@ int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, b
     QString error;
     const auto options = parseBatchOptions(arguments, error);
     if (!options) {
-        err << "tabulon-batch: " << error << "\n\n" << usageText();
+        err << kProgramName << ": " << error << '\n' << shortUsageText();
         return ExitUsage;
     }
     if (options->help) {
@@ -34,8 +35,11 @@ int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, b
     opener.startWorkersAtOnce = true;
     auto openAhead = std::make_shared<spreadsheet::OpenAhead>(opener);
 
-    ConsoleDialogs dialogs(err);
-    ConsoleReporter reporter(err);
+    const Verbosity verbosity = options->quiet     ? Verbosity::Quiet
+                                : options->verbose ? Verbosity::Verbose
+                                                   : Verbosity::Normal;
+    ConsoleDialogs dialogs(err, verbosity);
+    ConsoleReporter reporter(err, verbosity);
     ConsoleLoop loop;
     QStringList files;
     for (const QString &path : options->paths) {
@@ -48,19 +52,24 @@ int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, b
         }
     }
 
-    auto presenter = std::make_shared<SavingPresenter>(options->output, files, err);
+    auto presenter = std::make_shared<SavingPresenter>(options->output, files, err, verbosity);
     if (options->combine)
         presenter->combineBeforeSaving(options->sourceColumn);
     spreadsheet::SpreadsheetServer server(presenter);
     server.setOpenAhead(openAhead);
-    ConsoleHost host(files, options->oneSheet, options->topToBottom, err, progressOnTerminal,
+    ConsoleHost host(files, options->oneSheet, options->topToBottom, err, progressOnTerminal && !options->quiet,
                      [&](const QStringList &next) { openAhead->expect(next); });
+    host.setFileStarted([&](long position, const QString &path) { reporter.setCurrentFile(position, path); });
     import::runImport({host, dialogs, reporter, server});
 
     if (!presenter->presented())
         return ExitStepFailed; // the run ended before it made a workbook ("No files added.")
     if (!presenter->saved())
         return ExitSaveFailed;
+    if (!options->quiet) {
+        const long total = long(files.size());
+        err << summaryLine(total - reporter.failedFiles(), total, options->output) << '\n';
+    }
     return reporter.reports() > 0 || presenter->savedWithLosses() ? ExitStepFailed : ExitOk;
 }
 

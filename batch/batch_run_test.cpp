@@ -22,7 +22,11 @@ namespace {
 class BatchRunTest : public ::testing::Test
 {
 protected:
-    void write(const QString &relative, const QByteArray &html) { testing_fakes::writeFile(dir.path(), relative, html); }
+    QString write(const QString &relative, const QByteArray &html)
+    {
+        testing_fakes::writeFile(dir.path(), relative, html);
+        return dir.filePath(relative);
+    }
     int run(const QStringList &arguments)
     {
         out.clear();
@@ -46,12 +50,9 @@ TEST_F(BatchRunTest, ImportsAFolderReportsABrokenFileAndStillSaves)
     const QString missing = dir.filePath("gone.htm");
 
     EXPECT_EQ(run({"-o", output, dir.filePath("reports"), missing}), ExitStepFailed);
-    EXPECT_TRUE(err.contains("Processing: a.htm"));
-    EXPECT_TRUE(err.contains("Processing: gone.htm"));
-    EXPECT_TRUE(err.contains("\" could not be opened: the file does not exist\nin "
-                             "Ferrulin2021/08/31.Form1.PushButton2_Click at line 128\n\n"
-                             "Please email screenshot of this message to "));
-    EXPECT_TRUE(err.trimmed().endsWith("Done."));
+    // One line for the failed file, one summary line; no progress bar outside a terminal.
+    EXPECT_EQ(err, "tabulon-batch: " + missing + ": could not be opened: the file does not exist\n"
+                   "Imported 3 of 4 files into " + output + " (1 failed)\n");
 
     const QJsonObject book = testing_fakes::readXlsxIndependently(output);
     const QJsonObject cells = book["sheets"][0]["cells"].toObject();
@@ -61,6 +62,38 @@ TEST_F(BatchRunTest, ImportsAFolderReportsABrokenFileAndStillSaves)
     EXPECT_EQ(cells["A4"]["text"].toString(), "02134");
     EXPECT_EQ(cells["A5"]["text"].toString(), "deeper");
     EXPECT_EQ(cells.size(), 9);
+}
+
+// A file that cannot be opened between two good ones is one line, in the words of the command
+// line; --verbose adds the step of the run, --quiet leaves only the errors.
+TEST_F(BatchRunTest, EachFailedFileIsOneLineAtEveryVerbosity)
+{
+    const QString first = write("first.htm", "<table><tr><td>1</td></tr></table>");
+    const QString binary = write("picture.htm", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20));
+    const QString last = write("last.htm", "<table><tr><td>2</td></tr></table>");
+    const QString output = dir.filePath("out.xlsx");
+    const QString failure = "tabulon-batch: " + binary + ": could not be opened: the file holds binary data, not HTML text";
+    const struct
+    {
+        const char *option;
+        QString expected;
+    } cases[] = {
+        {nullptr, failure + "\nImported 2 of 3 files into " + output + " (1 failed)\n"},
+        {"--quiet", failure + "\n"},
+        {"--verbose", failure + " (Ferrulin2021/08/31.Form1.PushButton2_Click, statement 128)\nImported 2 of 3 files into "
+                          + output + " (1 failed)\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.option ? c.option : "default");
+        QStringList arguments{"-o", output, first, binary, last};
+        if (c.option)
+            arguments.prepend(c.option);
+        EXPECT_EQ(run(arguments), ExitStepFailed);
+        EXPECT_EQ(err, c.expected);
+        const QJsonObject cells = testing_fakes::readXlsxIndependently(output)["sheets"][0]["cells"].toObject();
+        EXPECT_EQ(cells["A1"]["number"].toDouble(), 1);
+        EXPECT_EQ(cells["A2"]["number"].toDouble(), 2);
+    }
 }
 
 TEST_F(BatchRunTest, SheetPerFileNamesSheetsAfterTheFiles)
@@ -79,11 +112,17 @@ TEST_F(BatchRunTest, UsageSaveFailureHelpAndVersionHaveTheirStatus)
 {
     write("a.htm", "<p>a</p>");
     EXPECT_EQ(run({"a.htm"}), ExitUsage);
-    EXPECT_TRUE(err.startsWith("tabulon-batch: no output file"));
-    EXPECT_TRUE(err.contains("Usage: tabulon-batch"));
+    EXPECT_EQ(err, "tabulon-batch: no output file: give -o OUT.xlsx\n"
+                   "Usage: tabulon-batch [OPTION]... -o OUT.xlsx PATH...\n"
+                   "Try 'tabulon-batch --help' for more information.\n");
+    EXPECT_EQ(run({"--frobnicate", "-o", "x.xlsx", "a.htm"}), ExitUsage);
+    EXPECT_TRUE(err.startsWith("tabulon-batch: unknown option --frobnicate\nUsage: ")) << err.toStdString();
+    EXPECT_EQ(err.count(u'\n'), 3);
 
     EXPECT_EQ(run({"-o", dir.filePath("no/such/folder/out.xlsx"), dir.filePath("a.htm")}), ExitSaveFailed);
-    EXPECT_TRUE(err.contains("could not be saved to"));
+    EXPECT_TRUE(err.startsWith("tabulon-batch: " + dir.filePath("no/such/folder/out.xlsx") + ": could not be saved: "))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains("Imported")); // a failed save is not reported as done
 
     EXPECT_EQ(run({"--help"}), ExitOk);
     EXPECT_TRUE(out.startsWith("Usage: tabulon-batch"));
@@ -98,12 +137,12 @@ TEST_F(BatchRunTest, NothingToImportAndCutTextsEndWithStatusOne)
 {
     QDir(dir.path()).mkdir("empty");
     EXPECT_EQ(run({"-o", dir.filePath("none.xlsx"), dir.filePath("empty")}), ExitStepFailed);
-    EXPECT_TRUE(err.contains("No files added."));
+    EXPECT_EQ(err, "tabulon-batch: nothing to import: no files were found\n");
     EXPECT_FALSE(QFile::exists(dir.filePath("none.xlsx")));
 
     write("long.htm", "<p>" + QByteArray(40000, 'x') + "</p>");
     EXPECT_EQ(run({"-o", dir.filePath("long.xlsx"), dir.filePath("long.htm")}), ExitStepFailed);
-    EXPECT_TRUE(err.contains("Warning: "));
+    EXPECT_TRUE(err.startsWith("tabulon-batch: warning: " + dir.filePath("long.xlsx") + ": ")) << err.toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("long.xlsx")));
 }
 
@@ -154,7 +193,7 @@ TEST_F(BatchRunTest, TheProgramEndsWithTheStatusOfTheRunAndItsMessagesWritten)
         int status;
         const char *lastLine;
     } cases[] = {
-        {"saved", dir.filePath("out.xlsx"), ExitOk, "Done."},
+        {"saved", dir.filePath("out.xlsx"), ExitOk, "Imported 1 of 1 file into "},
         {"the output is an input", dir.filePath("a.htm"), ExitSaveFailed,
          "it is one of the files the workbook was made from"},
     };
@@ -208,8 +247,8 @@ TEST_F(BatchRunTest, CombineMakesOneTableFromManyMonthlyReports)
     write("months/zz-notes.htm", "<table><tr><td>Remark</td></tr><tr><td>closed in August</td></tr></table>");
     const QString output = dir.filePath("combined.xlsx");
     EXPECT_EQ(run({"--combine", "--source-column", "Source", "-o", output, dir.filePath("months")}), ExitStepFailed);
-    EXPECT_TRUE(err.contains("Combining: \"zz-notes.htm\" shares no column name with the table: it is placed under the "
-                             "table as it is"))
+    EXPECT_TRUE(err.contains("tabulon-batch: warning: " + output + ": combining: \"zz-notes.htm\" shares no column name with "
+                             "the table: it is placed under the table as it is"))
         << err.toStdString();
 
     const QJsonObject book = testing_fakes::readXlsxIndependently(output);

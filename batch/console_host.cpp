@@ -1,5 +1,8 @@
 #include "batch/console_host.h"
 
+#include "batch/console_messages.h"
+#include "import/import_run.h"
+
 #include "spreadsheet/model/table_combine.h"
 
 #include "import/globals.h"
@@ -10,18 +13,6 @@
 #include <cmath>
 
 namespace batch {
-
-namespace {
-
-// Message texts use the window's line breaks (CR LF, or CR alone); a console wants LF.
-QString forConsole(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
-}
-
-} // namespace
 
 ConsoleHost::ConsoleHost(QStringList files, bool oneSheet, bool topToBottom, QTextStream &err, bool onTerminal,
                          std::function<void(const QStringList &)> expectOpens)
@@ -37,6 +28,8 @@ QString ConsoleHost::listText(long position)
     // The run opens entry i now; the entries after it may be opened meanwhile.
     if (m_expectOpens)
         m_expectOpens(m_files.mid(position - 1, 4));
+    if (m_fileStarted)
+        m_fileStarted(position, m_files[position - 1]);
     return m_files[position - 1];
 }
 
@@ -53,29 +46,24 @@ void ConsoleHost::setProgressText(const QString &text)
 
 void ConsoleHost::draw()
 {
+    // The bar is for a person watching a terminal; a log or a pipe gets the messages only.
+    if (!m_onTerminal)
+        return;
     constexpr int width = 30;
     if (m_text == QLatin1String("Progress Bar")) { // the run has ended: the bar is at rest
-        if (m_onTerminal)
-            m_err << "\r\x1b[K";
+        m_err << "\r\x1b[K";
         m_err.flush();
         return;
     }
-    // Files go by faster than anyone reads: the bar is drawn, and the log written out, at most
-    // every 50 ms (a run of a thousand small files wrote to standard error a thousand times).
-    const bool due = !m_lastShown.isValid() || m_lastShown.elapsed() >= 50;
-    if (m_onTerminal && !due)
+    // Files go by faster than anyone reads: the bar is drawn at most every 50 ms.
+    if (m_lastShown.isValid() && m_lastShown.elapsed() < 50)
         return;
     const int filled = int(std::lround(std::clamp(m_value, 0.0, 100.0) / 100.0 * width));
     const QString bar = QStringLiteral("[%1%2] %3% %4")
                             .arg(QString(filled, u'#'), QString(width - filled, u'-'))
                             .arg(int(std::floor(m_value)), 3)
-                            .arg(m_text);
-    if (m_onTerminal)
-        m_err << "\r\x1b[K" << bar;
-    else
-        m_err << bar << '\n';
-    if (!due)
-        return;
+                            .arg(oneLine(m_text));
+    m_err << "\r\x1b[K" << bar;
     m_err.flush();
     m_lastShown.start();
 }
@@ -83,15 +71,29 @@ void ConsoleHost::draw()
 platform::MessageAnswer ConsoleDialogs::messageBox(const QString &text, platform::MessageButtons buttons,
                                                    platform::MessageIcon, const QString &)
 {
-    m_err << forConsole(text) << '\n';
+    const auto answer = buttons == platform::MessageButtons::YesNo ? platform::MessageAnswer::Yes
+                                                                   : platform::MessageAnswer::Ok;
+    // The run's end is told by the summary line, after the workbook is saved.
+    if (text == QLatin1String("Done."))
+        return answer;
+    if (text == QLatin1String("No files added."))
+        m_err << errorLine(QString(), QStringLiteral("nothing to import: no files were found")) << '\n';
+    else if (m_verbosity != Verbosity::Quiet)
+        m_err << kProgramName << ": " << oneLine(text) << '\n';
     m_err.flush();
-    return buttons == platform::MessageButtons::YesNo ? platform::MessageAnswer::Yes : platform::MessageAnswer::Ok;
+    return answer;
 }
 
 void ConsoleReporter::showErrorReport(const QString &description, const QString &location, int statement)
 {
     ++m_reports;
-    m_err << "\n" << forConsole(core::errorReportText(description, location, statement)) << "\n\n";
+    const bool aboutFile = location == import::kImportLocation && import::isFileStatement(statement) && m_position > 0;
+    QString line = aboutFile ? errorLine(m_file, fileFailureReason(description, m_file)) : errorLine(QString(), description);
+    if (aboutFile)
+        m_failedPositions.insert(m_position);
+    if (m_verbosity == Verbosity::Verbose)
+        line += QStringLiteral(" (%1, statement %2)").arg(location).arg(statement);
+    m_err << line << '\n';
     m_err.flush();
 }
 
@@ -100,7 +102,7 @@ void SavingPresenter::present(const std::shared_ptr<spreadsheet::Instance> &inst
     m_presented = true;
     if (instance->workbooks().empty()) {
         m_failed = true;
-        m_err << "The workbook could not be saved to \"" << m_output << "\": the run made no workbook\n";
+        m_err << errorLine(m_output, QStringLiteral("could not be saved: the run made no workbook")) << '\n';
         return;
     }
     try {
@@ -113,18 +115,20 @@ void SavingPresenter::present(const std::shared_ptr<spreadsheet::Instance> &inst
         if (m_combine) {
             QStringList reported;
             book = spreadsheet::combinedWorkbook(*book, book->name(), m_sourceColumn, reported);
-            for (const QString &problem : reported)
-                m_err << "Combining: " << problem << '\n';
+            if (m_verbosity != Verbosity::Quiet)
+                for (const QString &problem : reported)
+                    m_err << warningLine(m_output, QStringLiteral("combining: ") + problem) << '\n';
             m_lossy = !reported.isEmpty();
         }
         const QStringList problems = spreadsheet::saveXlsx(*book, m_output, settings);
-        for (const QString &problem : problems)
-            m_err << "Warning: " << problem << '\n';
+        if (m_verbosity != Verbosity::Quiet)
+            for (const QString &problem : problems)
+                m_err << warningLine(m_output, problem) << '\n';
         m_saved = true;
         m_lossy = m_lossy || !problems.isEmpty();
     } catch (const spreadsheet::SaveFailure &failure) {
         m_failed = true;
-        m_err << "The workbook could not be saved to \"" << m_output << "\": " << failure.what() << '\n';
+        m_err << errorLine(m_output, QStringLiteral("could not be saved: ") + QString::fromUtf8(failure.what())) << '\n';
     }
     m_err.flush();
 }

@@ -13,14 +13,25 @@
 #include <QTextStream>
 
 #include <functional>
+#include <set>
 
 namespace batch {
+
+// How much tabulon-batch says: errors only, errors and warnings and the summary, or also the
+// statement of each failed step.
+enum class Verbosity { Quiet, Normal, Verbose };
 
 class ConsoleHost final : public import::ImportHost
 {
 public:
+    // `onTerminal`: the progress bar is drawn (standard error is a terminal and not quiet).
     ConsoleHost(QStringList files, bool oneSheet, bool topToBottom, QTextStream &err, bool onTerminal,
                 std::function<void(const QStringList &next)> expectOpens = nullptr);
+    // Called when the run reads entry `position` (1-based), the file it works on next.
+    void setFileStarted(std::function<void(long position, const QString &path)> fileStarted)
+    {
+        m_fileStarted = std::move(fileStarted);
+    }
 
     long listCount() override { return long(m_files.size()); }
     QString listText(long position) override;
@@ -36,6 +47,7 @@ private:
 
     QStringList m_files;
     std::function<void(const QStringList &)> m_expectOpens;
+    std::function<void(long, const QString &)> m_fileStarted;
     bool m_oneSheet;
     bool m_topToBottom;
     QTextStream &m_err;
@@ -48,7 +60,7 @@ private:
 class ConsoleDialogs final : public platform::Dialogs
 {
 public:
-    explicit ConsoleDialogs(QTextStream &err) : m_err(err) {}
+    ConsoleDialogs(QTextStream &err, Verbosity verbosity) : m_err(err), m_verbosity(verbosity) {}
     // Writes the message; a question is answered Yes, since nobody is there to ask.
     platform::MessageAnswer messageBox(const QString &text, platform::MessageButtons buttons,
                                        platform::MessageIcon icon, const QString &title) override;
@@ -59,6 +71,7 @@ public:
 
 private:
     QTextStream &m_err;
+    Verbosity m_verbosity;
 };
 
 // Nothing else runs beside the command line: a yield has nothing to do.
@@ -68,16 +81,29 @@ public:
     void yieldToEvents() override {}
 };
 
+// Writes each report as one line naming the file it concerns, and counts the files that failed.
 class ConsoleReporter final : public core::ErrorReporter
 {
 public:
-    explicit ConsoleReporter(QTextStream &err) : m_err(err) {}
+    ConsoleReporter(QTextStream &err, Verbosity verbosity) : m_err(err), m_verbosity(verbosity) {}
     void showErrorReport(const QString &description, const QString &location, int statement) override;
+    // The run works on entry `position`, the file at `path`, until the next call.
+    void setCurrentFile(long position, const QString &path)
+    {
+        m_position = position;
+        m_file = path;
+    }
     int reports() const { return m_reports; }
+    // How many entries of the list had a failure of their own.
+    long failedFiles() const { return long(m_failedPositions.size()); }
 
 private:
     QTextStream &m_err;
+    Verbosity m_verbosity;
     int m_reports = 0;
+    long m_position = 0;
+    QString m_file;
+    std::set<long> m_failedPositions;
 };
 
 // Saves the workbook of an instance made visible to the output file.
@@ -85,8 +111,8 @@ class SavingPresenter final : public spreadsheet::Presenter
 {
 public:
     // `inputs`: the files of the run, which the output must never replace.
-    SavingPresenter(QString output, QStringList inputs, QTextStream &err)
-        : m_output(std::move(output)), m_inputs(std::move(inputs)), m_err(err)
+    SavingPresenter(QString output, QStringList inputs, QTextStream &err, Verbosity verbosity)
+        : m_output(std::move(output)), m_inputs(std::move(inputs)), m_err(err), m_verbosity(verbosity)
     {
     }
     void present(const std::shared_ptr<spreadsheet::Instance> &instance) override;
@@ -108,6 +134,7 @@ private:
     QString m_output;
     QStringList m_inputs;
     QTextStream &m_err;
+    Verbosity m_verbosity;
     bool m_presented = false;
     bool m_saved = false;
     bool m_failed = false;

@@ -22,4 +22,11 @@ struct ImportContext
 
 void runImport(const ImportContext &context);
 
+// Whether statement `statement` of the run works on the file being imported (its open, its
+// sheets, its close), as opposed to the target workbook before or after the files.
+constexpr bool isFileStatement(int statement)
+{
+    return (statement >= 116 && statement <= 172) || (statement >= 194 && statement <= 254);
+}
+
 } // namespace import

@@ -54,8 +54,9 @@ TEST(FileSystemTest, AnswersForFilesFoldersLinksAndMissingPaths)
         const PathInfo info = realFileSystem().pathInfo(c.path, c.links);
         EXPECT_EQ(info.type, c.type);
         EXPECT_EQ(info.isLink, c.isLink);
-        if (c.links == Links::Follow)
+        if (c.links == Links::Follow) {
             EXPECT_EQ(attributesOf(c.path, info), c.attributes);
+        }
     }
     const PathInfo viaLink = realFileSystem().pathInfo(dir.filePath("link"));
     EXPECT_EQ(viaLink.identity, realFileSystem().pathInfo(file).identity);
