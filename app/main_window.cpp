@@ -368,15 +368,46 @@ void MainWindow::yieldToEvents()
 
 void MainWindow::startImport()
 {
+    if (m_importRunning)
+        return; // one run at a time: a second press while it goes does nothing
     WindowImportHost host(*this, m_services.expectOpens);
+    m_importRunning = true;
+    m_stopRequested = false;
+    startButton->setEnabled(false);
+    progressBar->setToolTip(QStringLiteral("Esc stops the import after the file it is on"));
+    const auto ended = [&] {
+        m_importRunning = false;
+        m_stopRequested = false;
+        startButton->setEnabled(true);
+        progressBar->setToolTip(QString());
+    };
     try {
         import::runImport({host, m_services.dialogs, m_services.reporter, m_services.server});
     } catch (const core::Abandoned &) {
         // The window closed during the run: the run ends here and its unfinished target goes.
+        ended();
         return;
     }
+    ended();
     if (m_services.importEnded)
         m_services.importEnded();
+}
+
+void MainWindow::requestStop()
+{
+    if (!m_importRunning || m_stopRequested)
+        return;
+    m_stopRequested = true;
+    setProgressText(QStringLiteral("Stopping after this file…"));
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_importRunning) {
+        requestStop();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MainWindow::addFiles()

@@ -48,6 +48,12 @@ public:
     // meanwhile.
     void yieldToEvents();
 
+    // Whether an import runs now (Start is disabled meanwhile), and whether the user asked it to
+    // stop (Esc): it then stops after the file it is on.
+    bool importRunning() const { return m_importRunning; }
+    bool stopRequested() const { return m_stopRequested; }
+    void requestStop();
+
     // Sets an option button as code does: a button that becomes selected raises its click
     // handling; one that was selected already, or is cleared, raises nothing.
     void setOptionSelected(QRadioButton *button, bool selected);
@@ -78,6 +84,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -108,6 +115,8 @@ private:
     std::optional<QCursor> m_customPointer;
     double m_progressValue = 0;
     bool m_closed = false;
+    bool m_importRunning = false;
+    bool m_stopRequested = false;
 };
 
 } // namespace app

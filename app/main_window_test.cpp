@@ -398,6 +398,42 @@ TEST_F(MainWindowTest, StartButtonImportsTheListAndClosingAbandonsARun)
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// While a run goes, Start is disabled and a second press starts nothing; Esc stops the run
+// after the file it is on, and the workbook keeps what was imported.
+TEST_F(MainWindowTest, StartIsDisabledDuringARunAndEscStopsItAfterTheCurrentFile)
+{
+    for (const char *name : {"a.htm", "b.htm", "c.htm"}) {
+        QFile file(program.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("<p>") + name + "</p>");
+    }
+    MainWindow &f = form();
+    ASSERT_TRUE(f.startUp());
+    f.show();
+    for (const char *name : {"a.htm", "b.htm", "c.htm"})
+        f.fileList->addEntry(program.filePath(name));
+    int yields = 0;
+    bool enabledDuringRun = true;
+    loop.onYield = [&] {
+        if (++yields != 1)
+            return;
+        // Inside the run, at the first file: a second press, then Esc.
+        enabledDuringRun = f.startButton->isEnabled();
+        f.startImport();
+        QTest::keyClick(&f, Qt::Key_Escape);
+    };
+    f.startButton->click();
+    EXPECT_FALSE(enabledDuringRun);
+    ASSERT_EQ(presenter->shown.size(), 1u); // one run only
+    const auto book = presenter->shown[0]->workbooks().back();
+    EXPECT_EQ(book->sheet(0)->cell(0, 0).text, "a.htm");
+    EXPECT_EQ(book->sheet(0)->usedArea()->bottom, 0); // b and c were left
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<QString>{"Stopped. 2 of 3 files were left out; the workbook holds the files imported before."});
+    EXPECT_TRUE(f.startButton->isEnabled());
+    EXPECT_FALSE(f.importRunning());
+}
+
 TEST_F(MainWindowTest, ClosingTheWindowDuringTheSampleCommandEndsIt)
 {
     testing_fakes::writeFile(program.path(), "Samples/a.htm", "");

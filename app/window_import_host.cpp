@@ -28,4 +28,6 @@ void WindowImportHost::setProgressValue(double value) { m_form.setProgressValue(
 void WindowImportHost::setProgressText(const QString &text) { m_form.setProgressText(text); }
 void WindowImportHost::yieldToEvents() { m_form.yieldToEvents(); }
 
+bool WindowImportHost::stopRequested() { return m_form.stopRequested(); }
+
 } // namespace app

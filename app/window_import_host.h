@@ -27,6 +27,7 @@ public:
     void setProgressValue(double value) override;
     void setProgressText(const QString &text) override;
     void yieldToEvents() override;
+    bool stopRequested() override;
 
 private:
     MainWindow &m_form;

@@ -26,6 +26,9 @@ public:
     virtual void setProgressText(const QString &text) = 0;
     // Lets the event loop run: the window repaints and other commands may run meanwhile.
     virtual void yieldToEvents() = 0;
+    // Whether the user asked the run to stop; asked before each file after the first, so a run
+    // stops after the file it is on and keeps what it imported.
+    virtual bool stopRequested() { return false; }
 };
 
 } // namespace import

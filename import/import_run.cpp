@@ -40,7 +40,7 @@ public:
     {
         ImportHost &host = m_c.host;
         g.step(100, [&] { host.setMousePointer(core::PointerHourglass); });
-        if (g.test(102, [&] { return warnIfSpreadsheetOpen(m_c.server, m_c.dialogs); }, IfFailed::TakeElse)) {
+        if (g.test(102, [&] { return warnIfAnotherImportRuns(m_c.dialogs); }, IfFailed::TakeElse)) {
             host.setMousePointer(core::PointerDefault);
             return;
         }
@@ -104,6 +104,8 @@ private:
         });
         const long n = g.value(114, [&] { return m_c.host.listCount(); }).value_or(0);
         for (long i = 1; i <= n; ++i) {
+            if (stopsBefore(i, n))
+                break;
             beginFile(i, 0);
             const long sheets = g.value(132, [&] { return need(m_sourceBook).Sheets()->count(); }).value_or(0);
             for (long j = 1; j <= sheets; ++j) {
@@ -165,6 +167,8 @@ private:
 
         const long n = g.value(192, [&] { return m_c.host.listCount(); }).value_or(0);
         for (long i = 1; i <= n; ++i) {
+            if (stopsBefore(i, n))
+                break;
             beginFile(i, 78);
             const long sheets = g.value(210, [&] { return need(m_sourceBook).Sheets()->count(); }).value_or(0);
             for (long j = 1; j <= sheets; ++j) {
@@ -223,6 +227,17 @@ private:
                                "before"));
     }
 
+    // True when the user asked to stop before file i of n (never before the first): the files
+    // from i on are left, and the run goes on to show what it imported.
+    bool stopsBefore(long i, long n)
+    {
+        if (i == 1 || !m_c.host.stopRequested())
+            return false;
+        m_filesLeft = n - i + 1;
+        m_files = n;
+        return true;
+    }
+
     static QString placeholderName(long k) { return QStringLiteral("Temp Sheet xx") + QString::number(k); }
 
     void finish()
@@ -231,7 +246,13 @@ private:
         g.step(276, [&] { host.setMousePointer(core::PointerDefault); });
         g.step(278, [&] { host.setProgressValue(0); });
         g.step(280, [&] { host.setProgressText(QStringLiteral("Progress Bar")); });
-        g.step(282, [&] { message(QStringLiteral("Done.")); });
+        g.step(282, [&] {
+            message(m_filesLeft == 0 ? QStringLiteral("Done.")
+                                     : QStringLiteral("Stopped. %1 of %2 files were left out; the workbook holds the "
+                                                      "files imported before.")
+                                           .arg(m_filesLeft)
+                                           .arg(m_files));
+        });
     }
 
     const ImportContext &m_c;
@@ -244,6 +265,9 @@ private:
     QString m_sourceSheetName;
     QString m_newSheetName;
     bool m_noRoom = false;
+    long m_filesLeft = 0; // files not imported because the user stopped the run
+    long m_files = 0;
+    ImportRunMark m_mark;
 };
 
 } // namespace

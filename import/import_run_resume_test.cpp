@@ -1,7 +1,9 @@
 // Where the run resumes after each failing test, and how placeholders go.
+#include "import/spreadsheet_routines.h"
 #include "testing/import_run_fixture.h"
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
 using import_tests::ImportRunTest;
@@ -27,7 +29,7 @@ public:
     using ImportRunTest::faulty;
     using ImportRunTest::host;
     using ImportRunTest::server;
-    core::ApplicationHandle running; // an instance with an open window, for the warning
+    std::unique_ptr<import::ImportRunMark> otherRun; // another run going, for the warning
 };
 
 TEST_P(ImportRunResumeTest, EachFailingTestResumesWhereItsNumberingSays)
@@ -42,13 +44,12 @@ TEST_P(ImportRunResumeTest, EachFailingTestResumesWhereItsNumberingSays)
 INSTANTIATE_TEST_SUITE_P(
     FailingTests, ImportRunResumeTest,
     ::testing::Values(
-        ResumeCase{"102 fails: the run goes on as if no instance were open",
+        ResumeCase{"102 fails: the run goes on as if no other run were going",
                    [](ImportRunTest &base) {
                        auto &t = static_cast<ImportRunResumeTest &>(base);
-                       t.running = t.server.createObject("Excel.Application");
-                       t.server.liveInstances().front()->setWindowOpen(true);
+                       t.otherRun = std::make_unique<import::ImportRunMark>();
                        t.dialogs.onMessage = [](const QString &text) {
-                           if (text.startsWith("Excel may be open."))
+                           if (text.startsWith("Another import is still running."))
                                throw platform::RuntimeFailure("No answer");
                        };
                    },

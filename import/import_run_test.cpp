@@ -32,17 +32,50 @@ TEST_F(ImportRunTest, EmptyListSaysSoAndCreatesNothing)
     EXPECT_TRUE(reporter.reports.empty());
 }
 
-TEST_F(ImportRunTest, NoToTheRunningInstanceWarningStopsTheRun)
+// An open workbook window is no reason to ask; a run started while another still goes is, and
+// No ends that second run before it makes anything.
+TEST_F(ImportRunTest, OnlyARunStartedDuringAnotherAsksFirst)
 {
     auto running = server.createObject("Excel.Application");
     server.liveInstances().front()->setWindowOpen(true);
     host.list = {table("a.htm", 1, 1)};
+    int nested = 0;
+    host.onPointer = [&] {
+        if (nested++ == 0) // the first run's first pointer change: start a second run
+            run();
+    };
     dialogs.answers = {platform::MessageAnswer::No};
     run();
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_TRUE(dialogs.shown[0].text.startsWith("Excel may be open."));
-    EXPECT_EQ(host.pointers, (std::vector<int>{11, 0}));
-    EXPECT_EQ(faulty.log.count("CreateObject"), 0);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith("Another import is still running."));
+    EXPECT_EQ(dialogs.shown[1].text, "Done.");
+    EXPECT_EQ(faulty.log.count("CreateObject"), 2); // the first run's target and its one source
+    EXPECT_EQ(result()->sheet(0)->cell(0, 0), Cell::ofText("a r1c1"));
+}
+
+// Stopping keeps what was imported: the run ends after the file it is on, shows the workbook and
+// says how many files were left out.
+TEST_F(ImportRunTest, AStoppedRunKeepsWhatItImportedAndSaysWhatWasLeft)
+{
+    for (const bool oneSheet : {true, false}) {
+        SCOPED_TRACE(oneSheet);
+        presenter->shown.clear();
+        dialogs.shown.clear();
+        host.oneSheet = oneSheet;
+        host.list = {table("a.htm", 1, 1), table("b.htm", 1, 1), table("c.htm", 1, 1), table("d.htm", 1, 1)};
+        int asked = 0;
+        host.stopAfter = [&] { return ++asked >= 1; }; // asked before b: stop there
+        run();
+        host.stopAfter = nullptr;
+        auto book = result();
+        ASSERT_TRUE(book);
+        EXPECT_EQ(book->sheet(0)->cell(0, 0), Cell::ofText("a r1c1"));
+        EXPECT_EQ(book->sheet(0)->usedArea(), (CellRect{0, 0, 0, 0}));
+        EXPECT_EQ(book->sheetCount(), 1);
+        EXPECT_EQ(dialogs.texts(),
+                  std::vector<QString>{"Stopped. 3 of 4 files were left out; the workbook holds the files imported before."});
+        EXPECT_TRUE(reporter.reports.empty());
+    }
 }
 
 TEST_F(ImportRunTest, TopToBottomStacksBlocksByTheirRowCount)

@@ -12,25 +12,12 @@ std::uint8_t SheetNameCounter = 0;
 
 } // namespace
 
-bool isSpreadsheetRunning(core::AutomationServer &server)
+bool warnIfAnotherImportRuns(platform::Dialogs &dialogs)
 {
-    bool result = false;
-    try {
-        const auto running = server.getObject(kExcelClass);
-        if (running->defaultValue() == QLatin1String("Microsoft Excel"))
-            result = true;
-    } catch (...) {
+    if (!ImportRunMark::anotherRunGoing())
         return false;
-    }
-    return result;
-}
-
-bool warnIfSpreadsheetOpen(core::AutomationServer &server, platform::Dialogs &dialogs)
-{
-    if (!isSpreadsheetRunning(server))
-        return false;
-    const QString text = QStringLiteral("Excel may be open. It is recommended that you close Excel first.\r"
-                                        "Use Ctrl+Alt+Del > Task Manager > EXCEL.EXE if necessary.\r\n\r\n"
+    const QString text = QStringLiteral("Another import is still running. Starting this one now would mix the files "
+                                        "of both into each other's progress.\r\n\r\n"
                                         "Would you like to proceed anyway?");
     return dialogs.messageBox(text, platform::MessageButtons::YesNo, platform::MessageIcon::None)
         == platform::MessageAnswer::No;

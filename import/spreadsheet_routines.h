@@ -12,11 +12,26 @@ namespace import {
 
 inline const QString kExcelClass = QStringLiteral("Excel.Application");
 
-// True when a running instance can be attached and answers "Microsoft Excel". Never fails.
-bool isSpreadsheetRunning(core::AutomationServer &server);
+// The spreadsheet runs inside this program, so an open workbook window never disturbs an import:
+// the one thing that can is another import run still going (started from a dialog of the first,
+// say), whose files and progress would interleave with this one's. Counted per process; runs
+// happen on one thread.
+class ImportRunMark
+{
+public:
+    ImportRunMark() { ++s_runs; }
+    ~ImportRunMark() { --s_runs; }
+    ImportRunMark(const ImportRunMark &) = delete;
+    ImportRunMark &operator=(const ImportRunMark &) = delete;
+    // Whether a run other than the caller's is going.
+    static bool anotherRunGoing() { return s_runs > 1; }
 
-// Warns when an instance is running; true when the user chose not to go on.
-bool warnIfSpreadsheetOpen(core::AutomationServer &server, platform::Dialogs &dialogs);
+private:
+    static inline int s_runs = 0;
+};
+
+// Warns when another import run is still going; true when the user chose not to go on.
+bool warnIfAnotherImportRuns(platform::Dialogs &dialogs);
 
 // A new hidden instance, alerts off, with the file at `path` open. The caller quits it.
 core::ApplicationHandle openInNewInstance(core::AutomationServer &server, const QString &path);

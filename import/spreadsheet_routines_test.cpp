@@ -88,33 +88,26 @@ TEST_F(ExcelRoutinesTest, ActiveSheetHasNoRowsOnlyForAChartSheet)
     EXPECT_TRUE(activeSheetHasNoRows(book));
 }
 
-TEST_F(ExcelRoutinesTest, WarnsOnlyWhenAnInstanceIsRunningAndNoStops)
+// An open workbook window does not disturb an import here; only another import still going
+// does, and only then does the run ask before it starts.
+TEST_F(ExcelRoutinesTest, WarnsOnlyWhileAnotherImportRunsAndNoStops)
 {
     ScriptedDialogs dialogs;
-    EXPECT_FALSE(warnIfSpreadsheetOpen(server, dialogs));
+    auto app = server.createObject(kExcelClass);
+    server.liveInstances().front()->setWindowOpen(true);
+    const ImportRunMark thisRun;
+    EXPECT_FALSE(warnIfAnotherImportRuns(dialogs));
     EXPECT_TRUE(dialogs.shown.empty());
 
-    auto app = server.createObject(kExcelClass);
-    server.liveInstances().front()->setWindowOpen(true);
+    const ImportRunMark otherRun;
     dialogs.answers = {platform::MessageAnswer::Yes, platform::MessageAnswer::No};
-    EXPECT_FALSE(warnIfSpreadsheetOpen(server, dialogs));
-    EXPECT_TRUE(warnIfSpreadsheetOpen(server, dialogs));
+    EXPECT_FALSE(warnIfAnotherImportRuns(dialogs));
+    EXPECT_TRUE(warnIfAnotherImportRuns(dialogs));
     ASSERT_EQ(dialogs.shown.size(), 2u);
-    EXPECT_EQ(dialogs.shown[0].text, "Excel may be open. It is recommended that you close Excel first.\r"
-                                     "Use Ctrl+Alt+Del > Task Manager > EXCEL.EXE if necessary.\r\n\r\n"
-                                     "Would you like to proceed anyway?");
+    EXPECT_EQ(dialogs.shown[0].text, "Another import is still running. Starting this one now would mix the files of "
+                                     "both into each other's progress.\r\n\r\nWould you like to proceed anyway?");
     EXPECT_EQ(dialogs.shown[0].buttons, platform::MessageButtons::YesNo);
     EXPECT_EQ(dialogs.shown[0].icon, platform::MessageIcon::None);
-}
-
-TEST_F(ExcelRoutinesTest, RunningInstanceMustAnswerMicrosoftExcel)
-{
-    auto app = server.createObject(kExcelClass);
-    server.liveInstances().front()->setWindowOpen(true);
-    testing_fakes::FaultyServer faulty(server);
-    EXPECT_TRUE(isSpreadsheetRunning(faulty));
-    faulty.log.failAlways("Application.Value");
-    EXPECT_FALSE(isSpreadsheetRunning(faulty));
 }
 
 TEST_F(ExcelRoutinesTest, StartUpCheckEndsTheProgramWhenNoInstanceCanBeCreated)

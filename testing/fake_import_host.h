@@ -46,6 +46,7 @@ public:
     void setProgressValue(double value) override { progress.push_back(value); }
     void setProgressText(const QString &text) override { progressTexts.push_back(text); }
     void yieldToEvents() override { ++yields; }
+    bool stopRequested() override { return stopAfter && stopAfter(); }
 
     std::vector<QString> list;
     bool oneSheet = true;
@@ -55,6 +56,7 @@ public:
     int listCountFailures = 0; // the next calls of listCount that fail
     std::vector<int> pointers;
     std::function<void()> onPointer; // called after each pointer change
+    std::function<bool()> stopAfter; // answers stopRequested(); none: never stop
     std::vector<double> progress;
     std::vector<QString> progressTexts;
     int yields = 0;
