@@ -24,6 +24,8 @@ QString usageText()
         "  -e EXT             the extension of the files taken from folders (default: htm;\n"
         "                     htm also takes .html)\n"
         "  -o OUT.xlsx        where the workbook is saved\n"
+        "  --report FILE.json write a report of the run for scripts (- for standard output):\n"
+        "                     each file's status, reason, sheets and warnings, and totals\n"
         "  -q, --quiet        write errors only (no progress, warnings or summary)\n"
         "  -v, --verbose      also name the step of the run that failed\n"
         "  --help             this text\n"
@@ -73,6 +75,9 @@ std::optional<BatchOptions> parseBatchOptions(const QStringList &arguments, QStr
             options.help = true;
         } else if (a == QLatin1String("--version")) {
             options.version = true;
+        } else if (a == QLatin1String("--report")) {
+            if (!takeValue(options.report))
+                return std::nullopt;
         } else if (a == QLatin1String("-q") || a == QLatin1String("--quiet")) {
             options.quiet = true;
         } else if (a == QLatin1String("-v") || a == QLatin1String("--verbose")) {
@@ -130,6 +135,10 @@ std::optional<BatchOptions> parseBatchOptions(const QStringList &arguments, QStr
     }
     if (options.output.isEmpty()) {
         error = QStringLiteral("no output file: give -o OUT.xlsx");
+        return std::nullopt;
+    }
+    if (!options.report.isEmpty() && options.report == options.output) {
+        error = QStringLiteral("the report and the workbook cannot be the same file");
         return std::nullopt;
     }
     if (options.paths.isEmpty()) {

@@ -23,6 +23,7 @@ struct BatchOptions
     bool version = false;
     bool quiet = false;   // errors only
     bool verbose = false; // each failed step's statement too
+    QString report;       // where the JSON report goes ("-": standard output); empty: none
 };
 
 QString usageText();

@@ -13,6 +13,45 @@
 
 namespace batch {
 
+namespace {
+
+// Writes the report to `path`, or to standard output for "-"; false, with an error line, when it
+// cannot be written. It replaces a regular file there, never one of the run's own inputs.
+bool writeReport(const QByteArray &json, const QString &path, const QStringList &inputs, QTextStream &out,
+                 QTextStream &err)
+{
+    if (path == QLatin1String("-")) {
+        out << QString::fromUtf8(json);
+        out.flush();
+        return true;
+    }
+    platform::FileSystem &fileSystem = platform::realFileSystem();
+    const platform::PathInfo target = fileSystem.pathInfo(path, platform::Links::DoNotFollow);
+    QString refusal;
+    if (target.exists() && !target.isFile())
+        refusal = QStringLiteral("it is not a regular file");
+    for (const QString &input : inputs) {
+        const platform::PathInfo info = fileSystem.pathInfo(input);
+        if (target.exists() && info.exists() && info.identity == target.identity)
+            refusal = QStringLiteral("it is one of the files being imported");
+    }
+    if (!refusal.isEmpty()) {
+        err << errorLine(path, QStringLiteral("the report was not written: ") + refusal) << '\n';
+        return false;
+    }
+    try {
+        auto file = platform::realFileSystem().createFile(path);
+        file->write(json.constData(), size_t(json.size()));
+        file->close();
+        return true;
+    } catch (const platform::Failure &failure) {
+        err << errorLine(path, QStringLiteral("the report could not be written: ") + failure.text()) << '\n';
+        return false;
+    }
+}
+
+} // namespace
+
 int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, bool progressOnTerminal)
 {
     QString error;
@@ -53,16 +92,29 @@ int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, b
     }
 
     auto presenter = std::make_shared<SavingPresenter>(options->output, files, err, verbosity);
+    RunReport report(files);
+    RunReport *const reportTo = options->report.isEmpty() ? nullptr : &report;
+    presenter->setReport(reportTo);
+    reporter.setReport(reportTo);
     if (options->combine)
         presenter->combineBeforeSaving(options->sourceColumn);
     spreadsheet::SpreadsheetServer server(presenter);
     server.setOpenAhead(openAhead);
     ConsoleHost host(files, options->oneSheet, options->topToBottom, err, progressOnTerminal && !options->quiet,
                      [&](const QStringList &next) { openAhead->expect(next); });
-    host.setFileStarted([&](long position, const QString &path) { reporter.setCurrentFile(position, path); });
+    host.setFileStarted([&](long position, const QString &path) {
+        reporter.setCurrentFile(position, path);
+        report.fileStarted(position);
+    });
+    host.setReport(reportTo);
     import::runImport({host, dialogs, reporter, server});
+    bool reportWritten = true;
+    if (reportTo) {
+        report.setSaved(options->output, presenter->saved());
+        reportWritten = writeReport(report.toJson(), options->report, files, out, err);
+    }
 
-    if (!presenter->presented())
+    if (!presenter->presented() || !reportWritten)
         return ExitStepFailed; // the run ended before it made a workbook ("No files added.")
     if (!presenter->saved())
         return ExitSaveFailed;

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -94,6 +95,56 @@ TEST_F(BatchRunTest, EachFailedFileIsOneLineAtEveryVerbosity)
         EXPECT_EQ(cells["A1"]["number"].toDouble(), 1);
         EXPECT_EQ(cells["A2"]["number"].toDouble(), 2);
     }
+}
+
+// The report for scripts, read back: each file's status, reason and sheets with their sizes,
+// the workbook's warnings and the totals; it never replaces one of the inputs.
+TEST_F(BatchRunTest, TheReportTellsEachFilesFateAndTheTotals)
+{
+    const QString reportPage = write("in/report.htm", "<h1>Monthly report</h1><p>Two tables follow.</p>"
+                                                      "<table><tr><td>Region</td><td>Sales</td></tr>"
+                                                      "<tr><td>North</td><td>12</td></tr></table>"
+                                                      "<p>Notes</p><table><tr><td>a</td><td>b</td><td>c</td></tr></table>");
+    const QString formats = write("in/formats.htm", R"(<table><tr><td style='mso-number-format:"\[Blu\]0"'>5</td></tr></table>)");
+    const QString missing = dir.filePath("in/missing.htm");
+    const QString output = dir.filePath("out.xlsx");
+    const QString reportFile = dir.filePath("report.json");
+    EXPECT_EQ(run({"--sheet-per-file", "--report", reportFile, "-o", output, reportPage, missing, formats}), ExitStepFailed);
+
+    QFile file(reportFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject report = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_EQ(report["output"].toString(), output);
+    EXPECT_TRUE(report["saved"].toBool());
+    const QJsonArray files = report["files"].toArray();
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_EQ(files[0]["path"].toString(), reportPage);
+    EXPECT_EQ(files[0]["status"].toString(), "imported");
+    ASSERT_EQ(files[0]["sheets"].toArray().size(), 1);
+    EXPECT_EQ(files[0]["sheets"][0]["sheet"].toString(), "report");
+    EXPECT_EQ(files[0]["sheets"][0]["rows"].toInt(), 6); // heading, paragraph, 2 rows, notes, 1 row
+    EXPECT_EQ(files[0]["sheets"][0]["columns"].toInt(), 3);
+    EXPECT_EQ(files[1]["status"].toString(), "failed");
+    EXPECT_EQ(files[1]["reason"].toString(), "could not be opened: the file does not exist");
+    EXPECT_TRUE(files[1]["sheets"].toArray().isEmpty());
+    EXPECT_EQ(files[2]["status"].toString(), "imported");
+    ASSERT_EQ(report["warnings"].toArray().size(), 1);
+    EXPECT_TRUE(report["warnings"][0].toString().contains("[Blu]0")) << report["warnings"][0].toString().toStdString();
+    const QJsonObject totals = report["totals"].toObject();
+    EXPECT_EQ(totals["files"].toInt(), 3);
+    EXPECT_EQ(totals["imported"].toInt(), 2);
+    EXPECT_EQ(totals["failed"].toInt(), 1);
+    EXPECT_EQ(totals["skipped"].toInt(), 0);
+    EXPECT_EQ(totals["sheets"].toInt(), 2);
+
+    // To standard output with "-"; and never over an input.
+    EXPECT_EQ(run({"--report", "-", "-o", output, reportPage}), ExitOk);
+    EXPECT_EQ(QJsonDocument::fromJson(out.toUtf8()).object()["totals"].toObject()["imported"].toInt(), 1);
+    const QByteArray before = testing_fakes::readFile(formats);
+    EXPECT_EQ(run({"--report", formats, "-o", output, reportPage, formats}), ExitStepFailed);
+    EXPECT_TRUE(err.contains("tabulon-batch: " + formats + ": the report was not written: it is one of the files being imported"))
+        << err.toStdString();
+    EXPECT_EQ(testing_fakes::readFile(formats), before);
 }
 
 TEST_F(BatchRunTest, SheetPerFileNamesSheetsAfterTheFiles)

@@ -88,9 +88,15 @@ void ConsoleReporter::showErrorReport(const QString &description, const QString 
 {
     ++m_reports;
     const bool aboutFile = location == import::kImportLocation && import::isFileStatement(statement) && m_position > 0;
-    QString line = aboutFile ? errorLine(m_file, fileFailureReason(description, m_file)) : errorLine(QString(), description);
-    if (aboutFile)
+    const QString reason = aboutFile ? fileFailureReason(description, m_file) : description;
+    QString line = errorLine(aboutFile ? m_file : QString(), reason);
+    if (aboutFile) {
         m_failedPositions.insert(m_position);
+        if (m_report)
+            m_report->fileFailed(reason);
+    } else if (m_report) {
+        m_report->workbookWarning(reason);
+    }
     if (m_verbosity == Verbosity::Verbose)
         line += QStringLiteral(" (%1, statement %2)").arg(location).arg(statement);
     m_err << line << '\n';
@@ -115,15 +121,21 @@ void SavingPresenter::present(const std::shared_ptr<spreadsheet::Instance> &inst
         if (m_combine) {
             QStringList reported;
             book = spreadsheet::combinedWorkbook(*book, book->name(), m_sourceColumn, reported);
-            if (m_verbosity != Verbosity::Quiet)
-                for (const QString &problem : reported)
+            for (const QString &problem : reported) {
+                if (m_report)
+                    m_report->workbookWarning(QStringLiteral("combining: ") + problem);
+                if (m_verbosity != Verbosity::Quiet)
                     m_err << warningLine(m_output, QStringLiteral("combining: ") + problem) << '\n';
+            }
             m_lossy = !reported.isEmpty();
         }
         const QStringList problems = spreadsheet::saveXlsx(*book, m_output, settings);
-        if (m_verbosity != Verbosity::Quiet)
-            for (const QString &problem : problems)
+        for (const QString &problem : problems) {
+            if (m_report)
+                m_report->workbookWarning(problem);
+            if (m_verbosity != Verbosity::Quiet)
                 m_err << warningLine(m_output, problem) << '\n';
+        }
         m_saved = true;
         m_lossy = m_lossy || !problems.isEmpty();
     } catch (const spreadsheet::SaveFailure &failure) {

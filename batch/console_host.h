@@ -2,6 +2,7 @@
 // The console side of an import run: the list, the options, the progress bar on standard error,
 // message boxes and error reports written out, and the finished workbook saved.
 
+#include "batch/run_report.h"
 #include "import/import_host.h"
 #include "platform/dialogs.h"
 #include "core/error_report.h"
@@ -32,6 +33,13 @@ public:
     {
         m_fileStarted = std::move(fileStarted);
     }
+    // Where each placed sheet is told; none: nowhere.
+    void setReport(RunReport *report) { m_report = report; }
+    void sheetPlaced(const QString &sheet, long rows, long columns) override
+    {
+        if (m_report)
+            m_report->sheetPlaced(sheet, rows, columns);
+    }
 
     long listCount() override { return long(m_files.size()); }
     QString listText(long position) override;
@@ -48,6 +56,7 @@ private:
     QStringList m_files;
     std::function<void(const QStringList &)> m_expectOpens;
     std::function<void(long, const QString &)> m_fileStarted;
+    RunReport *m_report = nullptr;
     bool m_oneSheet;
     bool m_topToBottom;
     QTextStream &m_err;
@@ -94,6 +103,8 @@ public:
         m_file = path;
     }
     int reports() const { return m_reports; }
+    // Where each file's failures are also told; none: nowhere.
+    void setReport(RunReport *report) { m_report = report; }
     // How many entries of the list had a failure of their own.
     long failedFiles() const { return long(m_failedPositions.size()); }
 
@@ -104,6 +115,7 @@ private:
     long m_position = 0;
     QString m_file;
     std::set<long> m_failedPositions;
+    RunReport *m_report = nullptr;
 };
 
 // Saves the workbook of an instance made visible to the output file.
@@ -123,6 +135,9 @@ public:
         m_sourceColumn = sourceColumn;
     }
 
+    // Where the workbook's warnings are also told; none: nowhere.
+    void setReport(RunReport *report) { m_report = report; }
+
     // Whether the run got as far as showing its workbook.
     bool presented() const { return m_presented; }
     bool saved() const { return m_saved; }
@@ -141,6 +156,7 @@ private:
     bool m_lossy = false;
     bool m_combine = false;
     QString m_sourceColumn;
+    RunReport *m_report = nullptr;
 };
 
 } // namespace batch

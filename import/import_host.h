@@ -29,6 +29,12 @@ public:
     // Whether the user asked the run to stop; asked before each file after the first, so a run
     // stops after the file it is on and keeps what it imported.
     virtual bool stopRequested() { return false; }
+    // A sheet of the file the run is on was placed on the target sheet `sheet`, as a block of
+    // `rows` × `columns` cells (0 × 0 when its size could not be read). For reports.
+    virtual void sheetPlaced(const QString &sheet, long rows, long columns)
+    {
+        (void)sheet, (void)rows, (void)columns;
+    }
 };
 
 } // namespace import

@@ -22,6 +22,17 @@ T &need(const std::shared_ptr<T> &handle)
     return *handle;
 }
 
+// The size of a source sheet's used range, for the host's report; nothing is reported when it
+// cannot be read, since the step that copies the range goes on without it.
+std::pair<long, long> quietSize(core::Range &used)
+{
+    try {
+        return {used.Rows()->count(), used.Columns()->count()};
+    } catch (...) {
+        return {0, 0};
+    }
+}
+
 double progressOf(long i, long count)
 {
     if (count == 0)
@@ -113,19 +124,26 @@ private:
                 g.step(136, [&] { need(m_sourceBook).Sheets()->item(j)->Select(); });
                 if (g.test(138, [&] { return activeSheetHasNoRows(m_sourceBook); }, IfFailed::TakeElse))
                     continue;
-                g.step(140, [&] { need(m_sourceBook).ActiveSheet()->UsedRange()->Copy(); });
+                g.step(140, [&] {
+                    auto used = need(m_sourceBook).ActiveSheet()->UsedRange();
+                    m_block = quietSize(*used);
+                    used->Copy();
+                });
                 g.step(142, [&] { need(m_target).setDisplayAlerts(false); });
+                bool pasted = false;
                 if (g.test(144, [&] { return pastesAsHtml(need(m_source)); }, IfFailed::TakeThen))
-                    g.step(146, [&] {
+                    pasted = g.step(146, [&] {
                         requireRoom();
                         need(m_targetBook).ActiveSheet()->PasteSpecial(QStringLiteral("HTML"));
                     });
                 else
-                    g.step(148, [&] {
+                    pasted = g.step(148, [&] {
                         requireRoom();
                         need(m_targetBook).ActiveSheet()->Paste();
                     });
                 g.step(150, [&] { need(m_target).setDisplayAlerts(true); });
+                if (pasted)
+                    notePlaced([&] { return need(m_targetBook).ActiveSheet()->name(); });
                 // The next block goes after the last used row (or column), wherever the used
                 // range starts: an empty block first leaves the rows above it empty.
                 bool placed = false;
@@ -174,21 +192,28 @@ private:
             for (long j = 1; j <= sheets; ++j) {
                 g.step(212, [&] { need(m_sourceBook).Sheets()->item(j)->setVisible(true); });
                 g.step(214, [&] { need(m_sourceBook).Sheets()->item(j)->Select(); });
-                g.step(216, [&] { need(m_sourceBook).ActiveSheet()->UsedRange()->Copy(); });
+                g.step(216, [&] {
+                    auto used = need(m_sourceBook).ActiveSheet()->UsedRange();
+                    m_block = quietSize(*used);
+                    used->Copy();
+                });
                 g.step(218, [&] { m_sourceSheetName = need(m_sourceBook).ActiveSheet()->name(); });
                 g.step(220, [&] { need(m_target).setDisplayAlerts(false); });
                 g.step(222, [&] {
                     auto targetSheets = need(m_targetBook).Sheets();
                     targetSheets->add(targetSheets->item(targetSheets->count()));
                 });
+                bool pasted = false;
                 if (g.test(224, [&] { return pastesAsHtml(need(m_source)); }, IfFailed::TakeThen))
-                    g.step(226, [&] { need(m_targetBook).ActiveSheet()->PasteSpecial(QStringLiteral("HTML")); });
+                    pasted = g.step(226, [&] { need(m_targetBook).ActiveSheet()->PasteSpecial(QStringLiteral("HTML")); });
                 else
-                    g.step(228, [&] { need(m_targetBook).ActiveSheet()->Paste(); });
+                    pasted = g.step(228, [&] { need(m_targetBook).ActiveSheet()->Paste(); });
                 g.step(230, [&] { m_newSheetName = uniqueSheetName(m_sourceSheetName, m_targetBook, NameCounter::Keep); });
                 g.step(234, [&] { need(m_targetBook).ActiveSheet()->setName(m_newSheetName); });
                 g.step(236, [&] { need(m_targetBook).ActiveSheet()->Range(QStringLiteral("A1"))->Select(); });
                 g.step(238, [&] { need(m_target).setDisplayAlerts(true); });
+                if (pasted)
+                    notePlaced([&] { return need(m_targetBook).ActiveSheet()->name(); });
             }
             endFile(242);
         }
@@ -225,6 +250,20 @@ private:
             throw platform::RuntimeFailure(
                 QStringLiteral("There is no room left on the sheet for this block: it would overwrite a block placed "
                                "before"));
+    }
+
+    // Tells the host where the block just pasted went, as far as that can be read.
+    template <typename SheetName>
+    void notePlaced(SheetName &&sheetName)
+    {
+        QString sheet;
+        try {
+            sheet = sheetName();
+        } catch (...) {
+            // The report names no sheet; the run itself goes on as before.
+        }
+        m_c.host.sheetPlaced(sheet, m_block.first, m_block.second);
+        m_block = {0, 0};
     }
 
     // True when the user asked to stop before file i of n (never before the first): the files
@@ -265,6 +304,7 @@ private:
     QString m_sourceSheetName;
     QString m_newSheetName;
     bool m_noRoom = false;
+    std::pair<long, long> m_block{0, 0}; // rows and columns of the block being copied
     long m_filesLeft = 0; // files not imported because the user stopped the run
     long m_files = 0;
     ImportRunMark m_mark;
