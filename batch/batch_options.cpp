@@ -24,6 +24,10 @@ QString usageText()
         "  -e EXT             the extension of the files taken from folders (default: htm;\n"
         "                     htm also takes .html)\n"
         "  -o OUT.xlsx        where the workbook is saved\n"
+        "  --match TEXT       place only the tables whose text holds TEXT (letter case ignored)\n"
+        "  --table N[,M...]   place only the Nth tables of each page (1-based, in document\n"
+        "                     order, nested tables counted too)\n"
+        "  --tables-only      leave out the text outside tables\n"
         "  --report FILE.json write a report of the run for scripts (- for standard output):\n"
         "                     each file's status, reason, sheets and warnings, and totals\n"
         "  -q, --quiet        write errors only (no progress, warnings or summary)\n"
@@ -75,6 +79,21 @@ std::optional<BatchOptions> parseBatchOptions(const QStringList &arguments, QStr
             options.help = true;
         } else if (a == QLatin1String("--version")) {
             options.version = true;
+        } else if (a == QLatin1String("--match")) {
+            if (!takeValue(options.tables.match))
+                return std::nullopt;
+        } else if (a == QLatin1String("--table")) {
+            QString numbers;
+            if (!takeValue(numbers))
+                return std::nullopt;
+            const auto positions = spreadsheet::TableChoice::parsePositions(numbers);
+            if (!positions) {
+                error = QStringLiteral("--table takes table numbers from 1, separated by commas: %1").arg(numbers);
+                return std::nullopt;
+            }
+            options.tables.positions = *positions;
+        } else if (a == QLatin1String("--tables-only")) {
+            options.tables.tablesOnly = true;
         } else if (a == QLatin1String("--report")) {
             if (!takeValue(options.report))
                 return std::nullopt;

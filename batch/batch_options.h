@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "spreadsheet/html/table_choice.h"
+
 #include <optional>
 
 namespace batch {
@@ -24,6 +26,7 @@ struct BatchOptions
     bool quiet = false;   // errors only
     bool verbose = false; // each failed step's statement too
     QString report;       // where the JSON report goes ("-": standard output); empty: none
+    spreadsheet::TableChoice tables; // the tables of each page placed, and the text outside them
 };
 
 QString usageText();

@@ -72,6 +72,7 @@ int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, b
     // The workers that open the files start while the folders are listed.
     spreadsheet::OpenerSettings opener;
     opener.startWorkersAtOnce = true;
+    opener.workerArguments = options->tables.toArguments();
     auto openAhead = std::make_shared<spreadsheet::OpenAhead>(opener);
 
     const Verbosity verbosity = options->quiet     ? Verbosity::Quiet

@@ -147,6 +147,27 @@ TEST_F(BatchRunTest, TheReportTellsEachFilesFateAndTheTotals)
     EXPECT_EQ(testing_fakes::readFile(formats), before);
 }
 
+// The tables chosen on the command line reach the worker that opens the pages: of each page only
+// the second table is placed, without the text around it.
+TEST_F(BatchRunTest, ChosenTablesOfEachPageArePlaced)
+{
+    const QString a = write("a.htm", "<p>Summary</p><table><tr><td>skip</td></tr></table>"
+                                     "<table><tr><td>Item</td><td>Qty</td></tr><tr><td>Tents</td><td>4</td></tr></table>");
+    const QString b = write("b.htm", "<table><tr><td>skip too</td></tr></table>"
+                                     "<table><tr><td>Stoves</td><td>2</td></tr></table><p>Signed</p>");
+    const QString output = dir.filePath("out.xlsx");
+    EXPECT_EQ(run({"--table", "2", "--tables-only", "-o", output, a, b}), ExitOk) << err.toStdString();
+    const QJsonObject cells = testing_fakes::readXlsxIndependently(output)["sheets"][0]["cells"].toObject();
+    EXPECT_EQ(cells["A1"]["text"].toString(), "Item");
+    EXPECT_EQ(cells["A2"]["text"].toString(), "Tents");
+    EXPECT_EQ(cells["A3"]["text"].toString(), "Stoves");
+    EXPECT_EQ(cells.size(), 6);
+
+    EXPECT_EQ(run({"--table", "two", "-o", output, a}), ExitUsage);
+    EXPECT_TRUE(err.startsWith("tabulon-batch: --table takes table numbers from 1, separated by commas: two\n"))
+        << err.toStdString();
+}
+
 TEST_F(BatchRunTest, SheetPerFileNamesSheetsAfterTheFiles)
 {
     write("in/North.htm", "<p>n</p>");

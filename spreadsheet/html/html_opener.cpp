@@ -61,7 +61,7 @@ QByteArray readFile(const QString &path, platform::FileSystem &fileSystem)
     }
 }
 
-void buildSheet(const QByteArray &utf8, SheetModel &sheet, const QString &linkedSheets = QString())
+void buildSheet(const QByteArray &utf8, SheetModel &sheet, const QString &linkedSheets, const TableChoice &choice)
 {
     const QByteArray limited = limitNesting(utf8);
     // The tree lives in the arena and goes with it; it is not freed node by node.
@@ -69,7 +69,7 @@ void buildSheet(const QByteArray &utf8, SheetModel &sheet, const QString &linked
     const GumboOutput *output = arena.parse(limited);
     if (!output)
         throw OpenFailure(OpenFailureKind::ParserFailed, QStringLiteral("the HTML parser failed"));
-    buildSheetFromHtml(output->document, sheet, linkedSheets);
+    buildSheetFromHtml(output->document, sheet, linkedSheets, choice);
 }
 
 // The style sheets a sheet file of a web-page set links to, read from inside the set's folder
@@ -101,7 +101,8 @@ QString linkedSheetsOf(const QByteArray &sheetUtf8, const QString &setFolder, co
 
 // A workbook saved as a web page: one sheet per listed sheet file, in list order.
 std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteArray &utf8,
-                                              const std::vector<ListedSheet> &listed, platform::FileSystem &fileSystem)
+                                              const std::vector<ListedSheet> &listed, platform::FileSystem &fileSystem,
+                                              const TableChoice &choice)
 {
     const QString folder = QFileInfo(path).absolutePath(); // text only: nothing is looked up
     QHash<QString, QString> styleSheets;
@@ -124,7 +125,7 @@ std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteAr
         for (int n = 2; workbook->nameTaken(name); ++n)
             name = sheetNameFrom(entry.name.left(kMaxSheetNameLength - 4) + QStringLiteral(" (%1)").arg(n), name);
         auto sheet = workbook->insertSheet(workbook->sheetCount(), name);
-        buildSheet(sheetBytes, *sheet, linkedSheetsOf(sheetBytes, folder, source, fileSystem, styleSheets));
+        buildSheet(sheetBytes, *sheet, linkedSheetsOf(sheetBytes, folder, source, fileSystem, styleSheets), choice);
         sheet->setHidden(entry.hidden || sheetFileIsHidden(sheetBytes));
     }
     workbook->activate(0);
@@ -132,13 +133,14 @@ std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteAr
     return workbook;
 }
 
-std::shared_ptr<WorkbookModel> workbookFromUtf8(const QByteArray &utf8, const QString &fileName)
+std::shared_ptr<WorkbookModel> workbookFromUtf8(const QByteArray &utf8, const QString &fileName,
+                                                const TableChoice &choice = TableChoice())
 {
     auto workbook = freedInBackground(std::make_unique<WorkbookModel>(fileName));
     const QString named = ownSheetName(utf8);
     const QString fallback = sheetNameFrom(QFileInfo(fileName).completeBaseName(), QStringLiteral("Sheet1"));
     auto sheet = workbook->insertSheet(0, named.isEmpty() ? fallback : sheetNameFrom(named, fallback));
-    buildSheet(utf8, *sheet);
+    buildSheet(utf8, *sheet, QString(), choice);
     workbook->activate(0);
     return workbook;
 }
@@ -155,15 +157,16 @@ void refuseBinary(const QByteArray &bytes)
         throw OpenFailure(OpenFailureKind::NotHtml, QStringLiteral("the file holds binary data, not HTML text"));
 }
 
-std::shared_ptr<WorkbookModel> openHtmlWorkbook(const QString &path, platform::FileSystem &fileSystem)
+std::shared_ptr<WorkbookModel> openHtmlWorkbook(const QString &path, platform::FileSystem &fileSystem,
+                                                const TableChoice &choice)
 {
     const QByteArray bytes = readFile(path, fileSystem);
     refuseBinary(bytes);
     const QByteArray utf8 = decodeHtmlToUtf8(bytes);
     const std::vector<ListedSheet> listed = listedSheets(utf8);
     if (!listed.empty())
-        return openWebPageSet(path, utf8, listed, fileSystem);
-    return workbookFromUtf8(utf8, QFileInfo(path).fileName());
+        return openWebPageSet(path, utf8, listed, fileSystem, choice);
+    return workbookFromUtf8(utf8, QFileInfo(path).fileName(), choice);
 }
 
 std::shared_ptr<WorkbookModel> workbookFromHtml(const QByteArray &bytes, const QString &fileName)

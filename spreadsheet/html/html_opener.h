@@ -2,6 +2,7 @@
 // Opening an HTML file as a workbook.
 
 #include "platform/file_system.h"
+#include "spreadsheet/html/table_choice.h"
 #include "spreadsheet/model/failure.h"
 #include "spreadsheet/model/workbook_model.h"
 
@@ -26,8 +27,10 @@ using OpenFailure = Failure<OpenFailureKind>;
 
 // Reads the HTML file at `path` into a new workbook named after the file; a workbook saved as a
 // web page brings the sheet files it lists, read from inside its own folder. Throws OpenFailure.
+// `choice` picks the tables placed on each sheet.
 std::shared_ptr<WorkbookModel> openHtmlWorkbook(const QString &path,
-                                                platform::FileSystem &fileSystem = platform::realFileSystem());
+                                                platform::FileSystem &fileSystem = platform::realFileSystem(),
+                                                const TableChoice &choice = TableChoice());
 
 // The same from bytes already read; `fileName` names the workbook and its sheet.
 std::shared_ptr<WorkbookModel> workbookFromHtml(const QByteArray &bytes, const QString &fileName);

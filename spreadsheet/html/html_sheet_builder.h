@@ -5,6 +5,7 @@
 // spreadsheet markup the document carries. Throws OpenFailure when the document does not fit on
 // a sheet.
 
+#include "spreadsheet/html/table_choice.h"
 #include "spreadsheet/model/sheet_model.h"
 
 struct GumboInternalNode;
@@ -12,7 +13,9 @@ struct GumboInternalNode;
 namespace spreadsheet {
 
 // `linkedSheets`: the text of the style sheets the document links to that may be read (those of a
-// web-page set, from inside its folder); their rules come before the document's own.
-void buildSheetFromHtml(const GumboInternalNode *root, SheetModel &sheet, const QString &linkedSheets = QString());
+// web-page set, from inside its folder); their rules come before the document's own. `choice`
+// picks the tables placed and whether the text outside them is.
+void buildSheetFromHtml(const GumboInternalNode *root, SheetModel &sheet, const QString &linkedSheets = QString(),
+                        const TableChoice &choice = TableChoice());
 
 } // namespace spreadsheet

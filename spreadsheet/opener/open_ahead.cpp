@@ -149,7 +149,8 @@ std::shared_ptr<WorkbookModel> OpenAhead::open(const QString &path, const std::f
 void OpenAhead::work()
 {
     OpenWorker worker(m_settings.program.isEmpty() ? platform::programFolder() + QStringLiteral("/tabulon-open-worker")
-                                                   : m_settings.program);
+                                                   : m_settings.program,
+                      m_settings.workerArguments);
     if (m_settings.startWorkersAtOnce)
         worker.start();
     std::unique_lock lock(m_mutex);

@@ -58,6 +58,7 @@ struct OpenerSettings
     int depth = 4;    // files opened ahead, the one the run opens now included
     int workers = 0;  // worker processes; 0: one per core
     QString program;  // the worker program; empty: tabulon-open-worker beside this program
+    QStringList workerArguments; // what the worker is started with (the tables chosen, ...)
     // Worker processes started with the threads that drive them rather than for the first file:
     // a run that knows it will open files has them ready while it lists them.
     bool startWorkersAtOnce = false;

@@ -26,7 +26,7 @@ void OpenWorker::start()
     if (m_process)
         return;
     try {
-        m_process = platform::ChildProcess::start(m_program, {});
+        m_process = platform::ChildProcess::start(m_program, m_arguments);
     } catch (const platform::Failure &) {
     }
 }
@@ -36,7 +36,7 @@ std::shared_ptr<WorkbookModel> OpenWorker::open(const QString &path, const OpenL
 {
     try {
         if (!m_process)
-            m_process = platform::ChildProcess::start(m_program, {});
+            m_process = platform::ChildProcess::start(m_program, m_arguments);
         m_process->write(worker::request(path));
     } catch (const platform::Failure &failure) {
         fail(OpenerFailureKind::WorkerFailed,

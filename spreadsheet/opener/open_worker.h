@@ -18,7 +18,10 @@ namespace spreadsheet {
 class OpenWorker
 {
 public:
-    explicit OpenWorker(QString program) : m_program(std::move(program)) {}
+    explicit OpenWorker(QString program, QStringList arguments = {})
+        : m_program(std::move(program)), m_arguments(std::move(arguments))
+    {
+    }
 
     // Opens `path` in the worker within `limits`. Returns early, with nothing, once `stop` is set
     // (the worker is then killed). Throws OpenerFailure.
@@ -32,6 +35,7 @@ private:
     [[noreturn]] void fail(OpenerFailureKind kind, const QString &reason);
 
     QString m_program;
+    QStringList m_arguments;
     std::unique_ptr<platform::ChildProcess> m_process;
 };
 

@@ -8,16 +8,17 @@
 #include "spreadsheet/model/workbook_codec.h"
 #include "spreadsheet/opener/worker_protocol.h"
 
+#include <cstdio>
 #include <new>
 
 using namespace spreadsheet;
 
 namespace {
 
-QByteArray answerFor(const QString &path)
+QByteArray answerFor(const QString &path, const TableChoice &choice)
 {
     try {
-        return worker::workbookAnswer(encodeWorkbook(*openHtmlWorkbook(path)));
+        return worker::workbookAnswer(encodeWorkbook(*openHtmlWorkbook(path, platform::realFileSystem(), choice)));
     } catch (const OpenFailure &failure) {
         return worker::failureAnswer(OpenerFailureKind::Refused, failure.text());
     } catch (const std::bad_alloc &) {
@@ -27,9 +28,19 @@ QByteArray answerFor(const QString &path)
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
     platform::endWithParent();
+    // The arguments are the tables chosen; the parent writes them, so a mistake is its fault.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QString error;
+    const std::optional<TableChoice> choice = TableChoice::fromArguments(arguments, error);
+    if (!choice) {
+        std::fprintf(stderr, "tabulon-open-worker: %s\n", qPrintable(error));
+        return 2;
+    }
     QByteArray input;
     for (;;) {
         std::optional<QString> path = worker::takeRequest(input);
@@ -40,7 +51,7 @@ int main()
             input += more;
             continue;
         }
-        if (!platform::writeStandardOutput(answerFor(*path)))
+        if (!platform::writeStandardOutput(answerFor(*path, *choice)))
             return 0;
     }
 }
