@@ -1,5 +1,7 @@
 #include "spreadsheet/ui/sheet_view.h"
 
+#include <QKeyEvent>
+
 #include "spreadsheet/model/cell.h"
 #include "spreadsheet/ui/sheet_table_model.h"
 
@@ -212,6 +214,18 @@ void SheetView::setZoom(int percent)
             setColumnWidth(c, std::max(4, int(columnWidth(c) * ratio)));
     }
     emit zoomChanged(percent);
+}
+
+QItemSelectionModel::SelectionFlags SheetView::selectionCommand(const QModelIndex &index, const QEvent *event) const
+{
+    if (event && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if (key->modifiers() & Qt::ControlModifier) {
+            const QKeyEvent plain(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ControlModifier, key->text());
+            return QTableView::selectionCommand(index, &plain);
+        }
+    }
+    return QTableView::selectionCommand(index, event);
 }
 
 QModelIndex SheetView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)

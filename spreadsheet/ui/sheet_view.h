@@ -39,6 +39,11 @@ signals:
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    // Keys move the selection with the current cell, Ctrl+ keys too (Ctrl+Home, Ctrl+End,
+    // Ctrl+arrows), and Shift+ with them extends it, as spreadsheets do; a list view's Ctrl+
+    // keys would move the current cell alone and leave the old selection in place.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event = nullptr) const override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

@@ -148,6 +148,7 @@ void WorkbookWindow::showSheet(int index)
     }
     const auto [row, column] = sheet->selectedCell();
     m_grid->setCurrentIndex(m_model->index(row, column));
+    m_grid->setFocus(); // after a sheet change too, the keys go to the grid
     updateCurrentCell();
     updateStatus();
 }
@@ -316,6 +317,8 @@ void WorkbookWindow::showEvent(QShowEvent *event)
 {
     m_instance->setWindowOpen(true);
     QMainWindow::showEvent(event);
+    // The keys of the viewer work at once: the grid, not the cell-reference box, has the focus.
+    m_grid->setFocus();
 }
 
 void WorkbookWindow::closeEvent(QCloseEvent *event)

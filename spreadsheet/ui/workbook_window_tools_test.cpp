@@ -115,6 +115,35 @@ TEST_F(WorkbookWindowToolsTest, ContentAndStatusBarsFollowTheSelection)
     EXPECT_EQ(window->statusText(), "Used: A1:B4, 4 rows × 2 columns\tCount: 3   Sum: 1202.267   Average: 400.7556667");
 }
 
+// The grid has the keys when the window opens and after a sheet change; Ctrl+Home and Ctrl+End
+// move the selection with the current cell, and Shift+ with them extends it, so what the status
+// bar sums and what Ctrl+C copies is what the reference box names.
+TEST_F(WorkbookWindowToolsTest, KeysReachTheGridAtOnceAndMoveTheSelection)
+{
+    QTableView *grid = window->grid();
+    EXPECT_EQ(window->focusWidget(), grid);
+    const auto selected = [&] {
+        QStringList cells;
+        for (const QModelIndex &index : grid->selectionModel()->selectedIndexes())
+            cells << QStringLiteral("%1,%2").arg(index.row()).arg(index.column());
+        cells.sort();
+        return cells;
+    };
+    select(1, 0, 2, 1);
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(selected(), QStringList{"0,0"});
+    EXPECT_TRUE(window->contentBarText().startsWith("A1\t"));
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(selected(), (QStringList{"0,0", "0,1", "1,0", "1,1", "2,0", "2,1"}));
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(selected().size(), 1);
+    EXPECT_EQ(grid->currentIndex().row(), selected().front().section(u',', 0, 0).toInt());
+
+    window->showSheet(1);
+    EXPECT_EQ(window->focusWidget(), grid);
+}
+
 TEST_F(WorkbookWindowToolsTest, FindMovesToTheNextMatchAcrossSheets)
 {
     select(0, 0, 0, 0);
