@@ -32,6 +32,28 @@ std::optional<std::pair<std::int32_t, std::int32_t>> parseCell(QStringView text)
 
 } // namespace
 
+std::optional<SheetReference> parseSheetReference(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    const qsizetype bang = trimmed.lastIndexOf(u'!');
+    SheetReference result;
+    if (bang >= 0) {
+        QString sheet = trimmed.left(bang);
+        if (sheet.size() >= 2 && sheet.startsWith(u'\'') && sheet.endsWith(u'\'')) {
+            sheet = sheet.mid(1, sheet.size() - 2);
+            sheet.replace(QStringLiteral("''"), QStringLiteral("'"));
+        }
+        if (sheet.isEmpty())
+            return std::nullopt;
+        result.sheet = sheet;
+    }
+    const std::optional<CellRect> area = parseA1(trimmed.mid(bang + 1));
+    if (!area)
+        return std::nullopt;
+    result.area = *area;
+    return result;
+}
+
 std::optional<CellRect> parseA1(const QString &reference)
 {
     const QStringView text = QStringView(reference).trimmed();

@@ -13,6 +13,15 @@ namespace spreadsheet {
 // The area `reference` names, or nothing when it is not a reference inside the sheet's limits.
 std::optional<CellRect> parseA1(const QString &reference);
 
+// A reference a user types to go somewhere: "B12", "A1:C3", "Sheet2!A1", "'Q1 Sales'!B2:D9".
+struct SheetReference
+{
+    QString sheet; // empty: the sheet shown
+    CellRect area;
+};
+// Nothing when `text` is no such reference (a quoted sheet name doubles its quotes).
+std::optional<SheetReference> parseSheetReference(const QString &text);
+
 // "A", "Z", "AA", ... for a 0-based column.
 QString columnLetters(std::int32_t column);
 // The same letters appended to `out`.

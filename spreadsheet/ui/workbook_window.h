@@ -85,6 +85,9 @@ private:
     void followLink(const QModelIndex &index);
     void buildBars();
     void updateCurrentCell();
+    // Goes to the cell or range typed in the reference box; false, with a word in the status
+    // bar, when it names none.
+    bool goToReference(const QString &text);
     void updateStatus();
 
     std::shared_ptr<Instance> m_instance;

@@ -53,7 +53,9 @@ void WorkbookWindow::buildBars()
     auto *contentBar = new QHBoxLayout;
     contentBar->setContentsMargins(2, 2, 2, 2);
     m_reference = new QLineEdit;
-    m_reference->setReadOnly(true);
+    m_reference->setObjectName(QStringLiteral("cellReference"));
+    m_reference->setToolTip(tr("Type a cell or a range (B12, A1:C3, Sheet2!A1) and press Enter to go there"));
+    connect(m_reference, &QLineEdit::returnPressed, this, [this] { goToReference(m_reference->text()); });
     m_reference->setFixedWidth(90);
     m_reference->setAccessibleName(tr("Cell reference"));
     m_content = new QLineEdit;
@@ -92,6 +94,43 @@ void WorkbookWindow::buildBars()
     };
     m_grid->firstUsedCell = [corner] { return corner(false); };
     m_grid->lastUsedCell = [corner] { return corner(true); };
+}
+
+bool WorkbookWindow::goToReference(const QString &text)
+{
+    const auto book = workbook();
+    const std::optional<SheetReference> reference = parseSheetReference(text);
+    int sheetIndex = -1;
+    if (book && reference && !reference->sheet.isEmpty()) {
+        for (int i = 0; i < book->sheetCount(); ++i) {
+            if (book->sheet(i)->name().compare(reference->sheet, Qt::CaseInsensitive) == 0 && !book->sheet(i)->isHidden())
+                sheetIndex = i;
+        }
+    }
+    if (!book || !reference || (!reference->sheet.isEmpty() && sheetIndex < 0)) {
+        statusBar()->showMessage(tr("No such cell or range: %1").arg(text), 5000);
+        updateCurrentCell(); // the box names the current cell again
+        return false;
+    }
+    if (sheetIndex >= 0)
+        showSheet(sheetIndex);
+    // The grid shows the used area and some room around it: a cell past that is reached at the
+    // grid's edge, and the status bar says so.
+    CellRect area = reference->area;
+    const int lastRow = m_grid->model()->rowCount() - 1, lastColumn = m_grid->model()->columnCount() - 1;
+    if (area.bottom > lastRow || area.right > lastColumn)
+        statusBar()->showMessage(tr("%1 lies past the used area: the nearest cells shown are selected").arg(text), 5000);
+    area.top = std::min(area.top, lastRow);
+    area.bottom = std::min(area.bottom, lastRow);
+    area.left = std::min(area.left, lastColumn);
+    area.right = std::min(area.right, lastColumn);
+    const QModelIndex topLeft = m_grid->model()->index(area.top, area.left);
+    m_grid->setCurrentIndex(topLeft);
+    m_grid->selectionModel()->select(QItemSelection(topLeft, m_grid->model()->index(area.bottom, area.right)),
+                                     QItemSelectionModel::ClearAndSelect);
+    m_grid->scrollTo(topLeft);
+    m_grid->setFocus();
+    return true;
 }
 
 QString WorkbookWindow::contentBarText() const { return m_reference->text() + u'\t' + m_content->text(); }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QHeaderView>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -142,6 +143,36 @@ TEST_F(WorkbookWindowToolsTest, KeysReachTheGridAtOnceAndMoveTheSelection)
 
     window->showSheet(1);
     EXPECT_EQ(window->focusWidget(), grid);
+}
+
+// The reference box takes a cell, a range or a sheet's cell, and Enter goes there; what names
+// nothing is said in the status bar and the box names the current cell again.
+TEST_F(WorkbookWindowToolsTest, TheReferenceBoxGoesWhereATypedReferenceSays)
+{
+    QTableView *grid = window->grid();
+    auto *box = window->findChild<QLineEdit *>("cellReference");
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->isReadOnly());
+    const auto go = [&](const QString &text) {
+        box->setText(text);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    go("b3");
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(grid->currentIndex().column(), 1);
+    EXPECT_TRUE(window->contentBarText().startsWith("B3\t-34.5"));
+    go("A1:B2");
+    EXPECT_EQ(grid->selectionModel()->selectedIndexes().size(), 4);
+    go("'Second'!D5");
+    EXPECT_EQ(window->contentBarText(), "D5\tneedle in the second sheet");
+    EXPECT_EQ(window->focusWidget(), grid);
+    go("second!A1");
+    EXPECT_TRUE(window->contentBarText().startsWith("A1\t"));
+    for (const QString wrong : {"nowhere", "Missing!A1", "A0", "!A1"}) {
+        go(wrong);
+        EXPECT_TRUE(window->statusBar()->currentMessage().contains(wrong)) << wrong.toStdString();
+        EXPECT_EQ(box->text(), "A1") << wrong.toStdString();
+    }
 }
 
 TEST_F(WorkbookWindowToolsTest, FindMovesToTheNextMatchAcrossSheets)
