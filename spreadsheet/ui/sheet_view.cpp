@@ -14,6 +14,9 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
+#include <cmath>
 
 namespace spreadsheet {
 
@@ -73,9 +76,13 @@ public:
     {
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
+        // The cell's own font at the view's zoom: the model's font keeps the size it was made
+        // with, and measuring with it would cut a number that fits ("1,024…" for 1,024.50).
+        opt.font = fontOf(index, m_view->font());
+        opt.fontMetrics = QFontMetrics(opt.font);
         const int available = opt.rect.width() - 2 * kTextMargin;
         if (opt.text.isEmpty() || opt.text.contains(u'\n') || opt.fontMetrics.horizontalAdvance(opt.text) <= available) {
-            QStyledItemDelegate::paint(painter, option, index);
+            m_view->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, m_view);
             return;
         }
         if (isNumber(index)) {
@@ -90,7 +97,7 @@ public:
             m_view->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, m_view);
             return;
         }
-        QStyledItemDelegate::paint(painter, option, index);
+        m_view->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, m_view);
     }
 
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
@@ -168,7 +175,11 @@ void SheetView::paintEvent(QPaintEvent *event)
             const QRect area = overflowArea(this, index, metrics);
             if (area.width() <= own.width())
                 continue;
+            // The text is drawn piece by piece over the cells it crosses, each piece in the colour
+            // of its cell: highlighted text over selected cells, the cell's own colour elsewhere,
+            // so a selected cell's run-on text stays readable over unselected neighbours.
             const bool selected = selectionModel() && selectionModel()->isSelected(index);
+            std::vector<std::pair<QRect, bool>> pieces{{own, selected}};
             for (int n = c + 1; n < model()->columnCount() && visualRect(model()->index(r, n)).left() <= area.right(); ++n) {
                 const QModelIndex next = model()->index(r, n);
                 const bool nextSelected = selectionModel() && selectionModel()->isSelected(next);
@@ -177,19 +188,22 @@ void SheetView::paintEvent(QPaintEvent *event)
                 painter.fillRect(cell, nextSelected ? palette().brush(QPalette::Highlight)
                                        : fill.canConvert<QBrush>() ? fill.value<QBrush>()
                                                                    : palette().brush(QPalette::Base));
+                pieces.emplace_back(cell, nextSelected);
             }
-            painter.save();
-            painter.setClipRect(area);
-            painter.setFont(font);
             const QVariant foreground = index.data(Qt::ForegroundRole);
-            painter.setPen(selected ? palette().color(QPalette::HighlightedText)
-                                    : foreground.canConvert<QBrush>() ? foreground.value<QBrush>().color()
-                                                                      : palette().color(QPalette::Text));
+            const QColor ownColour = foreground.canConvert<QBrush>() ? foreground.value<QBrush>().color()
+                                                                     : palette().color(QPalette::Text);
             const int vertical = index.data(Qt::TextAlignmentRole).toInt() & Qt::AlignVertical_Mask;
-            painter.drawText(area.adjusted(kTextMargin, 0, -kTextMargin, 0),
-                             int(Qt::AlignLeft | Qt::TextSingleLine) | (vertical ? vertical : int(Qt::AlignVCenter)),
-                             index.data(Qt::DisplayRole).toString());
-            painter.restore();
+            for (const auto &[piece, pieceSelected] : pieces) {
+                painter.save();
+                painter.setClipRect(piece.intersected(area));
+                painter.setFont(font);
+                painter.setPen(pieceSelected ? palette().color(QPalette::HighlightedText) : ownColour);
+                painter.drawText(area.adjusted(kTextMargin, 0, -kTextMargin, 0),
+                                 int(Qt::AlignLeft | Qt::TextSingleLine) | (vertical ? vertical : int(Qt::AlignVCenter)),
+                                 index.data(Qt::DisplayRole).toString());
+                painter.restore();
+            }
         }
     }
 }
@@ -197,23 +211,43 @@ void SheetView::paintEvent(QPaintEvent *event)
 void SheetView::setZoom(int percent)
 {
     percent = std::clamp(percent, 50, 400);
-    if (m_baseFontPoints == 0) {
-        m_baseFontPoints = std::max(1, font().pointSize());
-        m_baseRowHeight = verticalHeader()->defaultSectionSize();
-    }
     if (percent == m_zoom)
         return;
+    if (m_baseRowHeight == 0) {
+        m_baseFont = font();
+        m_baseRowHeight = verticalHeader()->defaultSectionSize();
+    }
+    // Widths are scaled unrounded, so that zooming out and back gives every column its width
+    // again to the pixel.
+    if (!model() || m_exactWidths.size() != size_t(model()->columnCount())) {
+        m_exactWidths.assign(model() ? size_t(model()->columnCount()) : 0, 0.0);
+        for (size_t c = 0; c < m_exactWidths.size(); ++c)
+            m_exactWidths[c] = columnWidth(int(c));
+    }
     const double ratio = double(percent) / m_zoom;
     m_zoom = percent;
-    QFont f = font();
-    f.setPointSizeF(m_baseFontPoints * percent / 100.0);
+    QFont f = m_baseFont;
+    if (percent != 100) {
+        if (m_baseFont.pointSizeF() > 0)
+            f.setPointSizeF(m_baseFont.pointSizeF() * percent / 100.0);
+        else
+            f.setPixelSize(std::max(1, m_baseFont.pixelSize() * percent / 100));
+    }
     setFont(f);
-    verticalHeader()->setDefaultSectionSize(std::max(8, m_baseRowHeight * percent / 100));
-    for (int c = 0; model() && c < model()->columnCount(); ++c) {
-        if (columnWidth(c) > 0)
-            setColumnWidth(c, std::max(4, int(columnWidth(c) * ratio)));
+    verticalHeader()->setDefaultSectionSize(percent == 100 ? m_baseRowHeight : std::max(8, m_baseRowHeight * percent / 100));
+    for (size_t c = 0; c < m_exactWidths.size(); ++c) {
+        if (m_exactWidths[c] <= 0)
+            continue;
+        m_exactWidths[c] *= ratio;
+        setColumnWidth(int(c), std::max(4, int(std::lround(m_exactWidths[c]))));
     }
     emit zoomChanged(percent);
+}
+
+void SheetView::setModel(QAbstractItemModel *model)
+{
+    m_exactWidths.clear();
+    QTableView::setModel(model);
 }
 
 QItemSelectionModel::SelectionFlags SheetView::selectionCommand(const QModelIndex &index, const QEvent *event) const

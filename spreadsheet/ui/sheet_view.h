@@ -6,6 +6,8 @@
 
 #include <QTableView>
 
+#include <vector>
+
 #include <cstdint>
 #include <functional>
 
@@ -29,9 +31,12 @@ public:
     // What the cell shows: its text, or "###" for a number too wide for its cell.
     QString shownText(const QModelIndex &index) const;
 
-    // Zoom in percent of the normal size (50 to 400).
+    // Zoom in percent of the normal size (50 to 400); 100 is the size the sheet opened at, its
+    // font, row height and column widths exactly as they were.
     int zoom() const { return m_zoom; }
     void setZoom(int percent);
+    // A new sheet's model: its columns are measured anew, so the zoom starts from them.
+    void setModel(QAbstractItemModel *model) override;
 
 signals:
     void linkActivated(const QModelIndex &index);
@@ -50,8 +55,9 @@ protected:
 
 private:
     int m_zoom = 100;
-    int m_baseFontPoints = 0;
-    int m_baseRowHeight = 0;
+    QFont m_baseFont;                  // the font at 100 %, kept from the first zoom
+    int m_baseRowHeight = 0;           // 0: not zoomed yet
+    std::vector<double> m_exactWidths; // column widths at the current zoom before rounding
 };
 
 } // namespace spreadsheet

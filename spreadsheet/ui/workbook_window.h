@@ -62,6 +62,8 @@ public:
     void showNeighbourSheet(int step);
     // What the content bar and the status bar show now.
     QString contentBarText() const;
+    // The zoom the status bar shows ("100 %").
+    QString zoomText() const;
     QString statusText() const;
 
     // The questions the window asks, replaceable in tests.
@@ -97,6 +99,7 @@ private:
     QLineEdit *m_content = nullptr;   // ...and all it holds
     QLabel *m_used = nullptr;         // the status bar: the sheet's used size...
     QLabel *m_figures = nullptr;      // ...and the figures of the selected numbers
+    QLabel *m_zoom = nullptr;         // the grid's zoom, "100 %"
     FindBar *m_findBar = nullptr;
     ClipboardCopy *m_copier = nullptr;
     std::unique_ptr<SheetTableModel> m_model;

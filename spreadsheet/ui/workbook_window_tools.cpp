@@ -73,6 +73,10 @@ void WorkbookWindow::buildBars()
     m_figures = new QLabel;
     statusBar()->addWidget(m_used);
     statusBar()->addPermanentWidget(m_figures);
+    m_zoom = new QLabel(tr("%1 %").arg(m_grid->zoom()));
+    m_zoom->setToolTip(tr("Zoom: Ctrl+plus, Ctrl+minus, Ctrl+wheel; Ctrl+0 for the size at opening"));
+    statusBar()->addPermanentWidget(m_zoom);
+    connect(m_grid, &SheetView::zoomChanged, this, [this](int percent) { m_zoom->setText(tr("%1 %").arg(percent)); });
     m_copier = new ClipboardCopy(this);
     connect(m_copier, &ClipboardCopy::copied, this, [this](std::int64_t cells) {
         statusBar()->showMessage(tr("Copied %1 cells").arg(cells), 4000);
@@ -136,6 +140,8 @@ bool WorkbookWindow::goToReference(const QString &text)
 QString WorkbookWindow::contentBarText() const { return m_reference->text() + u'\t' + m_content->text(); }
 
 QString WorkbookWindow::statusText() const { return m_used->text() + u'\t' + m_figures->text(); }
+
+QString WorkbookWindow::zoomText() const { return m_zoom->text(); }
 
 void WorkbookWindow::updateCurrentCell()
 {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QHeaderView>
@@ -225,6 +226,26 @@ TEST_F(WorkbookWindowToolsTest, ZoomScalesTheGridWithinBounds)
     EXPECT_EQ(view->zoom(), 400);
     view->setZoom(10);
     EXPECT_EQ(view->zoom(), 50);
+    EXPECT_EQ(window->zoomText(), "50 %");
+}
+
+// Zooming out by steps and back to 100 % gives the sheet its size at opening again, to the pixel.
+TEST_F(WorkbookWindowToolsTest, NormalSizeIsTheSizeAtOpening)
+{
+    SheetView *view = window->sheetView();
+    EXPECT_EQ(window->zoomText(), "100 %");
+    const QFont font = view->font();
+    const int row = view->verticalHeader()->defaultSectionSize();
+    std::vector<int> widths;
+    for (int c = 0; c < 4; ++c)
+        widths.push_back(view->columnWidth(c));
+    for (const int percent : {90, 80, 70, 60, 70, 130, 100})
+        view->setZoom(percent);
+    EXPECT_EQ(view->font(), font);
+    EXPECT_EQ(view->verticalHeader()->defaultSectionSize(), row);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(view->columnWidth(c), widths[size_t(c)]) << c;
+    EXPECT_EQ(window->zoomText(), "100 %");
 }
 
 TEST_F(WorkbookWindowToolsTest, TextRunsOnIntoEmptyCellsAndWideNumbersShowHashes)
@@ -252,6 +273,30 @@ TEST_F(WorkbookWindowToolsTest, TextRunsOnIntoEmptyCellsAndWideNumbersShowHashes
     window->showSheet(0);
     EXPECT_EQ(view->textArea(index(7, 0)), view->visualRect(index(7, 0)));
     EXPECT_EQ(view->textArea(index(0, 0)), view->visualRect(index(0, 0)));
+}
+
+// A selected cell's run-on text shows over its unselected neighbours in the text colour, not in
+// the selection's (white on white, as if cut off).
+TEST_F(WorkbookWindowToolsTest, SelectedCellsRunOnAsUnselectedOnesDo)
+{
+    SheetModel &sheet = *book->sheet(0);
+    sheet.setCell(5, 0, Cell::ofText("Warehouse stock by site and season, every site"));
+    window->showSheet(0);
+    SheetView *view = window->sheetView();
+    view->setColumnWidth(0, 40);
+    select(5, 0, 5, 0);
+    QApplication::processEvents();
+    const QRect neighbour = view->visualRect(view->model()->index(5, 1)).adjusted(2, 2, -2, -2);
+    const QImage shot = view->viewport()->grab().toImage();
+    const QColor base = view->palette().color(QPalette::Base);
+    int inked = 0;
+    for (int y = neighbour.top(); y <= neighbour.bottom(); ++y) {
+        for (int x = neighbour.left(); x <= neighbour.right(); ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            inked += qGray(pixel.rgb()) < qGray(base.rgb()) - 80;
+        }
+    }
+    EXPECT_GT(inked, 10); // letters drawn there
 }
 
 } // namespace
