@@ -36,7 +36,10 @@ protected:
     {
         if (!m_form) {
             m_form = std::make_unique<MainWindow>(Services{dialogs, reporter, *settings, faulty, loop, platform::realFileSystem(), program.path(),
-                                                      [this](const QString &f) { opened << f; }});
+                                                      [this](const QString &f) {
+                                                          opened << f;
+                                                          return true;
+                                                      }});
         }
         return *m_form;
     }
@@ -145,6 +148,7 @@ TEST_F(MainWindowTest, EveryControlIsShownWholeWithItsCaption)
     }
     EXPECT_EQ(held, int(std::size(controls)));
     EXPECT_EQ(f.progressBar->format(), "Progress Bar");
+    EXPECT_TRUE(f.progressBar->text().isEmpty()); // at rest the bar shows no words
     EXPECT_TRUE(f.fileList->toolTip().startsWith("Drag and drop files here."));
 }
 

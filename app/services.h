@@ -27,8 +27,8 @@ struct Services
     // The program's data folder (platform::dataFolder): HAND-M.CUR, drag.ico, x/o.cjs and Samples
     // are looked for there.
     QString programFolder;
-    // Opens a folder in the desktop's file manager.
-    std::function<void(const QString &folder)> openFolder;
+    // Opens a folder in the desktop's file manager; false when the desktop could not.
+    std::function<bool(const QString &folder)> openFolder;
     // Told the entries an import run will open next, so that they can be opened ahead; may be empty.
     std::function<void(const QStringList &next)> expectOpens = nullptr;
     // Called when an import run has ended (after its last message): brings its result forward.

@@ -39,7 +39,7 @@ int runTabulon(QApplication &application)
     platform::QtEventLoop loop;
     const Services services{dialogs, reporter, *settings, server, loop, platform::realFileSystem(),
                             platform::dataFolder(),
-                            [](const QString &folder) { platform::openInDesktop(QUrl::fromLocalFile(folder)); },
+                            [](const QString &folder) { return platform::openInDesktop(QUrl::fromLocalFile(folder)); },
                             [openAhead](const QStringList &next) { openAhead->expect(next); },
                             [presenter] { presenter->bringForward(); }};
 

@@ -21,6 +21,8 @@ ListView::ListView(QWidget *parent) : QTreeWidget(parent)
     setSortingEnabled(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A long path is cut in its middle: the file name at its end stays in sight.
+    setTextElideMode(Qt::ElideMiddle);
     setDragEnabled(false);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);

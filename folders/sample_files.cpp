@@ -80,8 +80,12 @@ void loadSampleFiles(const SampleContext &c)
         QStringLiteral("Would you like this software to open the folder where these sample files are stored (so that "
                        "you can view them before working with them)?"),
         platform::MessageButtons::YesNo, platform::MessageIcon::None);
-    if (answer == platform::MessageAnswer::Yes && c.openFolder)
-        c.openFolder(c.programFolder + QStringLiteral("/Samples/"));
+    const QString folder = c.programFolder + QStringLiteral("/Samples/");
+    if (answer == platform::MessageAnswer::Yes && c.openFolder && !c.openFolder(folder))
+        c.dialogs.messageBox(QStringLiteral("The folder of the sample files could not be opened: this desktop has no "
+                                            "application that shows folders.\r\n\r\nThe files are in %1")
+                                 .arg(folder),
+                             platform::MessageButtons::Ok, platform::MessageIcon::Warning);
 }
 
 } // namespace folders

@@ -35,8 +35,8 @@ struct SampleContext
     platform::Dialogs &dialogs;
     platform::FileSystem &fileSystem;
     QString programFolder;
-    // Opens a folder in the desktop's file manager.
-    std::function<void(const QString &folder)> openFolder;
+    // Opens a folder in the desktop's file manager; false when the desktop could not.
+    std::function<bool(const QString &folder)> openFolder;
 };
 
 // Appends every recorded sample that still exists and is not listed yet, then offers to open the

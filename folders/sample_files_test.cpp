@@ -50,7 +50,10 @@ protected:
     SampleContext context()
     {
         return {list, *settings, loop, dialogs, platform::realFileSystem(), program.path(),
-                [this](const QString &f) { opened << f; }};
+                [this](const QString &f) {
+                    opened << f;
+                    return folderOpens;
+                }};
     }
 
     QTemporaryDir program;
@@ -60,6 +63,7 @@ protected:
     testing_fakes::ScriptedDialogs dialogs;
     filelist::ListView list;
     QStringList opened;
+    bool folderOpens = true; // what the desktop answers
 };
 
 TEST_F(SampleFilesFlowTest, RecordedSamplesAreAddedOnceAndTheFolderOffered)
@@ -80,6 +84,19 @@ TEST_F(SampleFilesFlowTest, RecordedSamplesAreAddedOnceAndTheFolderOffered)
                                      "stored (so that you can view them before working with them)?");
     EXPECT_EQ(dialogs.shown[0].buttons, platform::MessageButtons::YesNo);
     EXPECT_EQ(opened, QStringList{program.path() + "/Samples/"});
+}
+
+// A desktop without a file manager cannot show the folder: the user is told where it is.
+TEST_F(SampleFilesFlowTest, AFolderTheDesktopCannotOpenIsToldInABox)
+{
+    folderOpens = false;
+    dialogs.answers = {platform::MessageAnswer::Yes};
+    loadSampleFiles(context());
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text, "The folder of the sample files could not be opened: this desktop has no "
+                                     "application that shows folders.\r\n\r\nThe files are in "
+                                         + program.path() + "/Samples/");
+    EXPECT_EQ(dialogs.shown[1].icon, platform::MessageIcon::Warning);
 }
 
 TEST_F(SampleFilesFlowTest, DeletedSampleIsSkippedSilently)

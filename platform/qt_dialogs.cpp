@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QInputDialog>
@@ -28,6 +30,13 @@ MessageAnswer QtDialogs::messageBox(const QString &text, MessageButtons buttons,
                     buttons == MessageButtons::YesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
                     visibleOwner());
     box.setTextFormat(Qt::PlainText);
+    // A short message makes a narrow box, and a window manager then cuts its title ("T…n"):
+    // the box is made wide enough for the title, its frame buttons included.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const int titleWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     const int answer = box.exec();
     if (buttons == MessageButtons::Ok)
         return MessageAnswer::Ok;
