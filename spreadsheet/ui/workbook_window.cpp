@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QAction>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QTabBar>
@@ -131,10 +132,7 @@ void WorkbookWindow::showSheet(int index)
         m_grid->setColumnHidden(c, false);
     m_hiddenRows = sheet->hiddenRows().lines();
     m_hiddenColumns = sheet->hiddenColumns().lines();
-    for (std::int32_t r : m_hiddenRows)
-        m_grid->setRowHidden(r, true);
-    for (std::int32_t c : m_hiddenColumns)
-        m_grid->setColumnHidden(c, true);
+    applyHiddenLines();
     // Rows holding text of several lines are made tall enough to show every line.
     const int lineHeight = m_grid->fontMetrics().lineSpacing();
     for (std::int32_t r = 0; r < sheet->storedRowCount(); ++r) {
@@ -207,6 +205,12 @@ void WorkbookWindow::buildMenus()
     view->addAction(tr("Zoom &In"), QKeySequence::ZoomIn, this, [this] { m_grid->setZoom(m_grid->zoom() + 10); });
     view->addAction(tr("Zoom &Out"), QKeySequence::ZoomOut, this, [this] { m_grid->setZoom(m_grid->zoom() - 10); });
     view->addAction(tr("&Normal Size"), QKeySequence(tr("Ctrl+0")), this, [this] { m_grid->setZoom(100); });
+    m_showHiddenAction = view->addAction(tr("Show &Hidden Rows and Columns"), this, [this](bool show) {
+        m_showHidden = show;
+        applyHiddenLines();
+    });
+    m_showHiddenAction->setCheckable(true);
+    m_showHiddenAction->setToolTip(tr("Shows in this window what the workbook hides; the saved file keeps it hidden"));
     view->addSeparator();
     view->addAction(tr("Ne&xt Sheet"), QKeySequence(Qt::CTRL | Qt::Key_PageDown), this, [this] { showNeighbourSheet(1); });
     view->addAction(tr("Pre&vious Sheet"), QKeySequence(Qt::CTRL | Qt::Key_PageUp), this, [this] { showNeighbourSheet(-1); });
@@ -311,6 +315,15 @@ void WorkbookWindow::followLink(const QModelIndex &index)
     }
     if (!openUrl(url))
         tell(tr("Link"), tr("The link could not be opened: %1").arg(link));
+}
+
+void WorkbookWindow::applyHiddenLines()
+{
+    // Shown on request in this window only: the workbook, and so the saved file, keeps them hidden.
+    for (std::int32_t r : m_hiddenRows)
+        m_grid->setRowHidden(r, !m_showHidden);
+    for (std::int32_t c : m_hiddenColumns)
+        m_grid->setColumnHidden(c, !m_showHidden);
 }
 
 void WorkbookWindow::showEvent(QShowEvent *event)

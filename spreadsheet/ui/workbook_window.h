@@ -14,6 +14,7 @@
 #include <memory>
 
 class QLabel;
+class QAction;
 class QLineEdit;
 class QTabBar;
 class QTableView;
@@ -104,6 +105,10 @@ private:
     ClipboardCopy *m_copier = nullptr;
     std::unique_ptr<SheetTableModel> m_model;
     std::vector<int> m_tabSheets; // the sheet index behind each tab
+    // Hides the sheet's hidden rows and columns in the grid, or shows them when asked to.
+    void applyHiddenLines();
+    bool m_showHidden = false;             // View > Show Hidden Rows and Columns
+    QAction *m_showHiddenAction = nullptr;
     std::vector<std::int32_t> m_hiddenRows;    // lines the grid hides for the sheet shown
     std::vector<std::int32_t> m_hiddenColumns;
     QString m_savedPath;

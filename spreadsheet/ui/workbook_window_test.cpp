@@ -271,6 +271,23 @@ TEST_F(WorkbookWindowTest, HiddenRowsAndColumnsStayHiddenOnTheirSheetOnly)
     window->tabs()->setCurrentIndex(1);
     EXPECT_FALSE(grid->isRowHidden(1));
     EXPECT_FALSE(grid->isColumnHidden(1));
+
+    // View > Show Hidden Rows and Columns shows them in the window; the workbook keeps them hidden.
+    window->tabs()->setCurrentIndex(0);
+    QAction *show = nullptr;
+    for (QAction *action : window->findChildren<QAction *>())
+        show = action->text() == "Show &Hidden Rows and Columns" ? action : show;
+    ASSERT_TRUE(show);
+    show->trigger();
+    EXPECT_FALSE(grid->isRowHidden(1));
+    EXPECT_FALSE(grid->isColumnHidden(1));
+    EXPECT_TRUE(window->workbook()->sheet(0)->hiddenRows().lines() == std::vector<std::int32_t>{1});
+    window->tabs()->setCurrentIndex(1);
+    window->tabs()->setCurrentIndex(0);
+    EXPECT_FALSE(grid->isRowHidden(1)); // still shown after a sheet change
+    show->trigger();
+    EXPECT_TRUE(grid->isRowHidden(1));
+    EXPECT_TRUE(grid->isColumnHidden(1));
 }
 
 TEST_F(WorkbookWindowTest, CombiningTheSheetsOpensOneTableInAWindowOfItsOwn)
