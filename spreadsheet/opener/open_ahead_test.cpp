@@ -1,4 +1,5 @@
 #include "spreadsheet/opener/open_ahead.h"
+#include "spreadsheet/opener/open_worker.h"
 #include "testing/temp_files.h"
 
 #include <QCoreApplication>
@@ -197,6 +198,30 @@ TEST_F(OpenAheadTest, AWorkerThatDiesIsReplacedAndOneThatHangsEndsWithTheOpener)
     dying.program = dir.filePath("missing-program");
     OpenAhead missing(dying);
     EXPECT_EQ(failureOf(missing, good).kind(), OpenerFailureKind::WorkerFailed);
+}
+
+} // namespace
+
+namespace {
+
+// A worker that opened a large page does not carry what it held into the next file's ceiling: a
+// small page after it opens within a ceiling far below what the large one took.
+TEST(OpenWorkerTest, ALargePageDoesNotCountAgainstTheNextFile)
+{
+    QTemporaryDir dir;
+    QByteArray rows = "<table>";
+    for (int i = 0; i < 200000; ++i)
+        rows += "<tr><td>" + QByteArray::number(i) + "</td><td>x" + QByteArray::number(i) + "</td><td>text here</td></tr>";
+    const QString large = testing_fakes::writeFile(dir.path(), "large.htm", rows + "</table>");
+    // Small in memory, but long enough to open that the worker's memory is looked at meanwhile.
+    const QString small = testing_fakes::writeFile(dir.path(), "small.htm", "<p>small</p>" + table(20000));
+    OpenWorker worker(platform::programFolder() + QStringLiteral("/tabulon-open-worker"));
+    const std::atomic<bool> stop = false;
+    for (int i = 0; i < 3; ++i) // a worker that opened large pages one after another held 300 MB
+        ASSERT_TRUE(worker.open(large, {std::uint64_t(2) << 30, 120000}, stop));
+    const auto book = worker.open(small, {std::uint64_t(64) << 20, 60000}, stop);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(firstCell(book), "small");
 }
 
 } // namespace

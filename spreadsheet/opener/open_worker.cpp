@@ -11,6 +11,10 @@ namespace {
 // How often the worker's memory and time are looked at while it opens a file.
 constexpr int kWatchMs = 10;
 
+// A worker still holding more than this after a file (the allocator keeps what a large page
+// took) is ended; the next file starts a fresh one. An idle program so keeps no worker large.
+constexpr std::uint64_t kRecycleBytes = std::uint64_t(64) << 20;
+
 QString megabytes(std::uint64_t bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); }
 
 } // namespace
@@ -42,6 +46,8 @@ std::shared_ptr<WorkbookModel> OpenWorker::open(const QString &path, const OpenL
         fail(OpenerFailureKind::WorkerFailed,
              QStringLiteral("the program that opens files could not be started: %1").arg(failure.text()));
     }
+    // The file's ceiling counts what the worker takes for it, not what it held before.
+    const std::uint64_t held = m_process->residentBytes();
     QElapsedTimer clock;
     clock.start();
     QByteArray answer;
@@ -56,6 +62,8 @@ std::shared_ptr<WorkbookModel> OpenWorker::open(const QString &path, const OpenL
                 fail(failure.kind(), failure.text());
             }
             if (complete) {
+                if (m_process->residentBytes() > kRecycleBytes)
+                    m_process.reset();
                 if (complete->workbook)
                     return complete->workbook;
                 throw OpenerFailure(complete->failureKind, complete->failure);
@@ -72,7 +80,7 @@ std::shared_ptr<WorkbookModel> OpenWorker::open(const QString &path, const OpenL
         if (clock.elapsed() < kWatchMs * (watches + 1))
             continue;
         ++watches;
-        if (m_process->residentBytes() > limits.memoryBytes)
+        if (m_process->residentBytes() > held + limits.memoryBytes)
             fail(OpenerFailureKind::NotEnoughMemory,
                  QStringLiteral("opening it needs more than %1 MB of memory").arg(megabytes(limits.memoryBytes)));
         if (clock.elapsed() > limits.timeMs)
