@@ -1,11 +1,9 @@
 #include "app/single_instance.h"
 
-#include <QDir>
+#include "platform/private_folder.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
-
-#include <unistd.h>
 
 namespace app {
 
@@ -14,19 +12,19 @@ namespace {
 // A start's paths are a few kilobytes; more is not a Tabulon talking.
 constexpr qint64 kMaxMessageBytes = qint64(4) << 20;
 constexpr int kWaitMs = 2000;
+// Starts hand over one at a time; a flood of connections is not read past a few at once.
+constexpr int kMaxConnections = 4;
 
-QString runtimeFolder()
+QString socketPathFor(const QString &name)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder;
+    const std::optional<QString> folder = platform::privateRuntimeFolder();
+    return folder ? *folder + QStringLiteral("/%1.socket").arg(name) : QString();
 }
 
 } // namespace
 
 SingleInstance::SingleInstance(QString name, QObject *parent)
-    : QObject(parent), m_path(runtimeFolder() + QStringLiteral("/%1-%2.socket").arg(name).arg(::getuid()))
+    : QObject(parent), peerCheck(platform::peerIsThisUser), m_path(socketPathFor(name))
 {
 }
 
@@ -52,10 +50,17 @@ QStringList SingleInstance::decode(const QByteArray &bytes)
 
 bool SingleInstance::handOver(const QStringList &paths)
 {
+    if (m_path.isEmpty())
+        return false;
     QLocalSocket socket;
     socket.connectToServer(m_path);
     if (!socket.waitForConnected(kWaitMs))
         return false;
+    // Nothing goes to a listener of another user: this start then opens its own window.
+    if (!peerCheck || !peerCheck(socket.socketDescriptor())) {
+        socket.abort();
+        return false;
+    }
     socket.write(encode(paths));
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)
@@ -65,6 +70,8 @@ bool SingleInstance::handOver(const QStringList &paths)
 
 bool SingleInstance::listen()
 {
+    if (m_path.isEmpty())
+        return false;
     m_server = new QLocalServer(this);
     // Only this user may connect: the socket file is the user's own and closed to others.
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -76,6 +83,12 @@ bool SingleInstance::listen()
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+            if (m_connections >= kMaxConnections || !peerCheck || !peerCheck(socket->socketDescriptor())) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+            ++m_connections;
             auto received = std::make_shared<QByteArray>();
             connect(socket, &QLocalSocket::readyRead, socket, [socket, received] {
                 *received += socket->readAll();
@@ -83,6 +96,7 @@ bool SingleInstance::listen()
                     socket->abort();
             });
             connect(socket, &QLocalSocket::disconnected, this, [this, socket, received] {
+                --m_connections;
                 *received += socket->readAll();
                 socket->deleteLater();
                 if (received->size() <= kMaxMessageBytes)

@@ -1,10 +1,13 @@
 #pragma once
 // One Tabulon window per user: a second start (from a file manager's "Open With", say) hands the
 // files and folders it was given to the window already open and ends. The two meet on a local
-// socket in the user's runtime folder that only the user may connect to.
+// socket in a folder only the user can reach ($XDG_RUNTIME_DIR, else a checked folder of mode
+// 0700), and each makes sure the other runs as the same user before a byte goes across.
 
 #include <QObject>
 #include <QStringList>
+
+#include <functional>
 
 class QLocalServer;
 
@@ -24,8 +27,13 @@ public:
     // Listens for later starts; their paths come out of pathsReceived.
     bool listen();
 
-    // Where the socket lives.
+    // Where the socket lives; empty when no folder only this user can reach was found (this
+    // start then neither hands over nor listens: it opens its own window).
     QString socketPath() const { return m_path; }
+
+    // Whether the process at the other end of a connected socket runs as this user; tests put a
+    // stand-in here for a peer of another user.
+    std::function<bool(qintptr descriptor)> peerCheck;
 
     // Paths as they travel: UTF-8, each ended by a NUL (a path may hold any other character).
     static QByteArray encode(const QStringList &paths);
@@ -38,6 +46,7 @@ signals:
 private:
     QString m_path;
     QLocalServer *m_server = nullptr;
+    int m_connections = 0; // connections being read now
 };
 
 } // namespace app
