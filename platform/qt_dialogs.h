@@ -30,6 +30,7 @@ public:
     static QString fileNameOf(const QStringList &paths);
 
     // Message texts carry the line breaks of their origin (CR LF, or CR alone); a label shows LF.
+    // Other control characters, which a file's name or content may bring, show as \xNN.
     static QString forDisplay(QString text);
 
     // The folder picker as browseForFolder shows it.

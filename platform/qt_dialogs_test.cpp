@@ -10,6 +10,20 @@ using namespace platform;
 
 namespace {
 
+// What a box shows: line breaks of any origin as lines, other control characters (a file name or a
+// sheet name may hold an escape sequence or a NUL) written out.
+TEST(QtDialogsTest, MessagesShowLinesAndControlCharactersWrittenOut)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"one\r\ntwo\rthree\nfour", "one\ntwo\nthree\nfour"},
+        {QString("name \x1b[2J\x07.htm"), "name \\x1b[2J\\x07.htm"},
+        {QString("nul") + QChar(u'\0') + QChar(0x85), "nul\\x00\\x85"},
+        {QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC"), QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC")},
+    };
+    for (const auto &[text, shown] : cases)
+        EXPECT_EQ(QtDialogs::forDisplay(text), shown) << text.toStdString();
+}
+
 TEST(QtDialogsTest, TheFolderPickerStartsAtHomeWhenTheStartFolderIsGoneAndShowsHiddenFolders)
 {
     QTemporaryDir dir;
