@@ -72,12 +72,22 @@ std::optional<QString> asciiHost(const QString &host, bool webScheme)
     bool ascii = true;
     for (QChar c : decoded)
         ascii = ascii && c.unicode() < 0x80;
-    if (ascii && !decoded.contains(u'%'))
-        return escaped(decoded, false);
-    const QByteArray ace = QUrl::toAce(decoded);
-    if (ace.isEmpty())
+    // A web host is names of letters, digits and hyphens (underscores kept, as some hosts have
+    // them) between dots: a space, a brace or anything else a URL parser refuses in a host makes
+    // no address to follow, and the link is left out with a warning.
+    static const QRegularExpression hostName(QStringLiteral("^[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)*\\.?$"));
+    QString ascii7;
+    if (ascii && !decoded.contains(u'%')) {
+        ascii7 = decoded;
+    } else {
+        const QByteArray ace = QUrl::toAce(decoded);
+        if (ace.isEmpty())
+            return std::nullopt;
+        ascii7 = QString::fromLatin1(ace);
+    }
+    if (!hostName.match(ascii7).hasMatch())
         return std::nullopt;
-    return QString::fromLatin1(ace);
+    return ascii7;
 }
 
 } // namespace
@@ -114,7 +124,17 @@ std::optional<QString> linkTargetUri(const QString &address)
     const auto host = asciiHost(hostPort, web);
     if (!host)
         return std::nullopt;
-    return schemeText + QStringLiteral("//") + escaped(userinfo, false) + *host + port + escaped(after, false);
+    // As a URL parser reads them: an empty port is the default one, and an "@" inside the user
+    // part is part of it ("user:p@ss@host" is the user "user" with the password "p@ss").
+    if (web && port == QLatin1String(":"))
+        port.clear();
+    QString user = escaped(userinfo, false);
+    if (!user.isEmpty()) {
+        user.chop(1); // the "@" that ends it
+        user.replace(u'@', QStringLiteral("%40"));
+        user += u'@';
+    }
+    return schemeText + QStringLiteral("//") + user + *host + port + escaped(after, false);
 }
 
 } // namespace spreadsheet

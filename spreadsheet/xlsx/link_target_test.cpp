@@ -27,6 +27,14 @@ TEST(LinkTargetTest, AddressesBecomeValidUrisThatMeanTheSame)
         {"http://[bad/", std::nullopt},
         {"http://a.example:80:81/", std::nullopt},
         {"http:///nohost", std::nullopt},
+        // Read as URL parsers read them: the user part's inner "@" escaped, an empty port dropped;
+        // hosts no parser takes (a space, braces) refused.
+        {"http://user:p@ss@host.example/", "http://user:p%40ss@host.example/"},
+        {"http://a.com:/x", "http://a.com/x"},
+        {"http://ex{ample}.com/", std::nullopt},
+        {"http://ex ample.com/", std::nullopt},
+        {"http://ex%20ample.com/", std::nullopt},
+        {"http://under_score.example.com./", "http://under_score.example.com./"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(linkTargetUri(c.address), c.uri) << c.address.toStdString();
