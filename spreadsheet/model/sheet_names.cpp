@@ -41,9 +41,11 @@ std::vector<bool> unstorable(const QString &name)
 
 QString foldedSheetName(const QString &name)
 {
-    // Full case folding, as the strictest readers compare names: simple folding, then the
-    // letters that fold to two.
-    QString folded = name.toCaseFolded();
+    // Full case folding, as the strictest readers compare names: canonical decomposition first
+    // ("İ" is "I" with a dot above, and so folds as "i̇" does; an accented letter written whole
+    // and written as letter plus accent are one), simple folding, then the letters that fold
+    // to two.
+    QString folded = name.normalized(QString::NormalizationForm_D).toCaseFolded();
     static const std::pair<char16_t, const char16_t *> expansions[] = {
         {u'\u00DF', u"ss"}, {u'\uFB00', u"ff"}, {u'\uFB01', u"fi"}, {u'\uFB02', u"fl"},
         {u'\uFB03', u"ffi"}, {u'\uFB04', u"ffl"}, {u'\uFB05', u"st"}, {u'\uFB06', u"st"},

@@ -45,6 +45,10 @@ TEST(SheetNamesTest, NamesAreComparedWithLetterCaseFoldedFully)
         {"Summary", "SUMMARY", true},
         {QString::fromUtf8("Stra\xC3\x9F" "e"), "STRASSE", true},
         {QString::fromUtf8("\xC3\x89t\xC3\xA9"), QString::fromUtf8("\xC3\xA9T\xC3\x89"), true},
+        {QString::fromUtf8("\xC4\xB0.htm"), QString::fromUtf8("i\xCC\x87.htm"), true}, // İ and i + dot above
+        {QString::fromUtf8("\xC3\x89t\xC3\xA9"), QString::fromUtf8("E\xCC\x81te\xCC\x81"), true},
+        {QString::fromUtf8("\xE1\xBA\x9E"), "ss", true}, // capital sharp s
+        {QString::fromUtf8("\xC4\xB1"), "I", false},      // dotless i is a letter of its own
         {"Sheet1", "Sheet11", false},
         {QString("Sheet") + QChar(0xFFFD), "Sheet", false},
     };
