@@ -208,6 +208,11 @@ namespace {
 // small page after it opens within a ceiling far below what the large one took.
 TEST(OpenWorkerTest, ALargePageDoesNotCountAgainstTheNextFile)
 {
+#ifdef TABULON_SANITIZED
+    // A sanitized worker holds its shadow memory besides the page: the figures below are a
+    // release build's, and the pages would take minutes.
+    GTEST_SKIP() << "not under the sanitizers";
+#endif
     QTemporaryDir dir;
     QByteArray rows = "<table>";
     for (int i = 0; i < 200000; ++i)
