@@ -30,9 +30,10 @@ bool writeReport(const QByteArray &json, const QString &path, const QStringList 
     QString refusal;
     if (target.exists() && !target.isFile())
         refusal = QStringLiteral("it is not a regular file");
-    for (const QString &input : inputs) {
-        const platform::PathInfo info = fileSystem.pathInfo(input);
-        if (target.exists() && info.exists() && info.identity == target.identity)
+    // Only a file already there can be one of the inputs.
+    for (qsizetype i = 0; target.exists() && refusal.isEmpty() && i < inputs.size(); ++i) {
+        const platform::PathInfo info = fileSystem.pathInfo(inputs[i]);
+        if (info.exists() && info.identity == target.identity)
             refusal = QStringLiteral("it is one of the files being imported");
     }
     if (!refusal.isEmpty()) {
@@ -40,7 +41,7 @@ bool writeReport(const QByteArray &json, const QString &path, const QStringList 
         return false;
     }
     try {
-        auto file = platform::realFileSystem().createFile(path);
+        auto file = fileSystem.createFile(path);
         file->write(json.constData(), size_t(json.size()));
         file->close();
         return true;
@@ -93,10 +94,10 @@ int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, b
     }
 
     auto presenter = std::make_shared<SavingPresenter>(options->output, files, err, verbosity);
+    // The report is always kept: the summary line counts its failed files, and --report writes it.
     RunReport report(files);
-    RunReport *const reportTo = options->report.isEmpty() ? nullptr : &report;
-    presenter->setReport(reportTo);
-    reporter.setReport(reportTo);
+    presenter->setReport(&report);
+    reporter.setReport(&report);
     if (options->combine)
         presenter->combineBeforeSaving(options->sourceColumn);
     spreadsheet::SpreadsheetServer server(presenter);
@@ -107,10 +108,10 @@ int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, b
         reporter.setCurrentFile(position, path);
         report.fileStarted(position);
     });
-    host.setReport(reportTo);
+    host.setReport(&report);
     import::runImport({host, dialogs, reporter, server});
     bool reportWritten = true;
-    if (reportTo) {
+    if (!options->report.isEmpty()) {
         report.setSaved(options->output, presenter->saved());
         reportWritten = writeReport(report.toJson(), options->report, files, out, err);
     }
@@ -121,7 +122,7 @@ int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, b
         return ExitSaveFailed;
     if (!options->quiet) {
         const long total = long(files.size());
-        err << summaryLine(total - reporter.failedFiles(), total, options->output) << '\n';
+        err << summaryLine(total - report.failedFiles(), total, options->output) << '\n';
     }
     return reporter.reports() > 0 || presenter->savedWithLosses() ? ExitStepFailed : ExitOk;
 }

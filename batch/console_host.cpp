@@ -90,12 +90,11 @@ void ConsoleReporter::showErrorReport(const QString &description, const QString 
     const bool aboutFile = location == import::kImportLocation && import::isFileStatement(statement) && m_position > 0;
     const QString reason = aboutFile ? fileFailureReason(description, m_file) : description;
     QString line = errorLine(aboutFile ? m_file : QString(), reason);
-    if (aboutFile) {
-        m_failedPositions.insert(m_position);
-        if (m_report)
+    if (m_report) {
+        if (aboutFile)
             m_report->fileFailed(reason);
-    } else if (m_report) {
-        m_report->workbookWarning(reason);
+        else
+            m_report->workbookWarning(reason);
     }
     if (m_verbosity == Verbosity::Verbose)
         line += QStringLiteral(" (%1, statement %2)").arg(location).arg(statement);

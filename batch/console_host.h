@@ -14,7 +14,6 @@
 #include <QTextStream>
 
 #include <functional>
-#include <set>
 
 namespace batch {
 
@@ -105,8 +104,6 @@ public:
     int reports() const { return m_reports; }
     // Where each file's failures are also told; none: nowhere.
     void setReport(RunReport *report) { m_report = report; }
-    // How many entries of the list had a failure of their own.
-    long failedFiles() const { return long(m_failedPositions.size()); }
 
 private:
     QTextStream &m_err;
@@ -114,7 +111,6 @@ private:
     int m_reports = 0;
     long m_position = 0;
     QString m_file;
-    std::set<long> m_failedPositions;
     RunReport *m_report = nullptr;
 };
 

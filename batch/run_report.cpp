@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace batch {
 
 RunReport::RunReport(const QStringList &files)
@@ -42,6 +44,11 @@ void RunReport::fileFailed(const QString &reason)
         file->reason = reason;
     else
         file->warnings << reason;
+}
+
+long RunReport::failedFiles() const
+{
+    return long(std::count_if(m_files.begin(), m_files.end(), [](const File &file) { return !file.reason.isEmpty(); }));
 }
 
 QByteArray RunReport::toJson() const

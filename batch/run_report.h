@@ -30,6 +30,8 @@ public:
         m_saved = saved;
     }
 
+    // How many files a step failed for.
+    long failedFiles() const;
     // The report as indented JSON, with the totals.
     QByteArray toJson() const;
 

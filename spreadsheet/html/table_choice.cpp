@@ -87,6 +87,8 @@ ChosenTables::ChosenTables(const GumboInternalNode *root, const TableChoice &cho
             return true;
         },
         [&](const GumboNode *node) {
+            if (match.isEmpty())
+                return; // chosen by position alone: the text is not needed
             text += QString::fromUtf8(node->v.text.text).toCaseFolded();
             text += u' ';
         },
