@@ -147,6 +147,30 @@ TEST_F(BatchRunTest, TheReportTellsEachFilesFateAndTheTotals)
     EXPECT_EQ(testing_fakes::readFile(formats), before);
 }
 
+// What a file's reader has to say (rows a page hid, kept as hidden rows) is a warning about that
+// file, in the report too; it loses nothing, so the run still succeeds.
+TEST_F(BatchRunTest, AFilesNotesAreWarningsThatLoseNothing)
+{
+    const QString page = write("in/scores.htm", "<style>#all{display:none}</style><p>Loading</p><div id=all>"
+                                                "<table><tr><td>Team</td></tr><tr><td>Hawks</td></tr></table></div>");
+    const QString output = dir.filePath("out.xlsx");
+    const QString reportFile = dir.filePath("report.json");
+    EXPECT_EQ(run({"--report", reportFile, "-o", output, page}), ExitOk);
+    EXPECT_EQ(err, "tabulon-batch: warning: " + page + ": 2 rows hidden by the page's styles were kept as hidden rows\n"
+                   "Imported 1 of 1 file into " + output + "\n");
+    QFile file(reportFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject report = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_EQ(report["files"][0]["warnings"].toArray(),
+              QJsonArray{"2 rows hidden by the page's styles were kept as hidden rows"});
+    const QJsonObject sheet = testing_fakes::readXlsxIndependently(output)["sheets"][0].toObject();
+    EXPECT_EQ(sheet["cells"]["A3"]["text"].toString(), "Hawks");
+    EXPECT_EQ(sheet["hiddenRows"].toArray(), (QJsonArray{2, 3}));
+
+    EXPECT_EQ(run({"-q", "-o", output, page}), ExitOk);
+    EXPECT_EQ(err, "");
+}
+
 // The tables chosen on the command line reach the worker that opens the pages: of each page only
 // the second table is placed, without the text around it.
 TEST_F(BatchRunTest, ChosenTablesOfEachPageArePlaced)

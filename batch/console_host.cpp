@@ -102,6 +102,18 @@ void ConsoleReporter::showErrorReport(const QString &description, const QString 
     m_err.flush();
 }
 
+void ConsoleReporter::tellOpenNotes(const QString &path, const std::vector<spreadsheet::OpenNote> &notes)
+{
+    for (const spreadsheet::OpenNote &note : notes) {
+        m_losses += note.lostContent ? 1 : 0;
+        if (m_report)
+            m_report->fileWarning(note.text);
+        if (m_verbosity != Verbosity::Quiet)
+            m_err << warningLine(path, note.text) << '\n';
+    }
+    m_err.flush();
+}
+
 void SavingPresenter::present(const std::shared_ptr<spreadsheet::Instance> &instance)
 {
     m_presented = true;

@@ -61,7 +61,7 @@ QByteArray readFile(const QString &path, platform::FileSystem &fileSystem)
     }
 }
 
-void buildSheet(const QByteArray &utf8, SheetModel &sheet, const QString &linkedSheets, const TableChoice &choice)
+BuiltSheet buildSheet(const QByteArray &utf8, SheetModel &sheet, const QString &linkedSheets, const TableChoice &choice)
 {
     const QByteArray limited = limitNesting(utf8);
     // The tree lives in the arena and goes with it; it is not freed node by node.
@@ -69,7 +69,20 @@ void buildSheet(const QByteArray &utf8, SheetModel &sheet, const QString &linked
     const GumboOutput *output = arena.parse(limited);
     if (!output)
         throw OpenFailure(OpenFailureKind::ParserFailed, QStringLiteral("the HTML parser failed"));
-    buildSheetFromHtml(output->document, sheet, linkedSheets, choice);
+    return buildSheetFromHtml(output->document, sheet, linkedSheets, choice);
+}
+
+// Tells, once per file, what the page's styles hid and the sheet keeps as hidden lines.
+void noteKeptHidden(WorkbookModel &workbook, const BuiltSheet &built)
+{
+    const auto tell = [&](std::int64_t count, const char *one, const char *many) {
+        if (count > 0)
+            workbook.addOpenNote({count == 1 ? QString::fromUtf8(one) : QString::fromUtf8(many).arg(count), false});
+    };
+    tell(built.rowsKeptHidden, "1 row hidden by the page's styles was kept as a hidden row",
+         "%1 rows hidden by the page's styles were kept as hidden rows");
+    tell(built.columnsKeptHidden, "1 column hidden by the page's styles was kept as a hidden column",
+         "%1 columns hidden by the page's styles were kept as hidden columns");
 }
 
 // The style sheets a sheet file of a web-page set links to, read from inside the set's folder
@@ -140,7 +153,7 @@ std::shared_ptr<WorkbookModel> workbookFromUtf8(const QByteArray &utf8, const QS
     const QString named = ownSheetName(utf8);
     const QString fallback = sheetNameFrom(QFileInfo(fileName).completeBaseName(), QStringLiteral("Sheet1"));
     auto sheet = workbook->insertSheet(0, named.isEmpty() ? fallback : sheetNameFrom(named, fallback));
-    buildSheet(utf8, *sheet, QString(), choice);
+    noteKeptHidden(*workbook, buildSheet(utf8, *sheet, QString(), choice));
     workbook->activate(0);
     return workbook;
 }

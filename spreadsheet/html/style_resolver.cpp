@@ -163,6 +163,31 @@ bool marksOfficePage(const GumboNode *element)
     return false;
 }
 
+bool isTablePart(GumboTag tag)
+{
+    switch (tag) {
+    case GUMBO_TAG_TABLE: case GUMBO_TAG_TR: case GUMBO_TAG_THEAD: case GUMBO_TAG_TBODY: case GUMBO_TAG_TFOOT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether a table stands anywhere below `element`. The walk stops at the first one, and runs only
+// for elements a page hides, which are few.
+bool holdsTable(const GumboNode *element)
+{
+    bool found = false;
+    walk(
+        element,
+        [&](const GumboNode *inner) {
+            found = found || inner->v.element.tag == GUMBO_TAG_TABLE;
+            return !found;
+        },
+        [](const GumboNode *) {}, [](const GumboNode *) {});
+    return found;
+}
+
 } // namespace
 
 RunStyle ElementStyle::runStyle(RunStyle outer) const
@@ -224,18 +249,26 @@ ElementStyle StyleResolver::resolve(const GumboNode *element) const
     applyTag(element, tagged);
     if (element->v.element.attributes.length == 0 && !m_sheet.appliesWithoutAttributes(tag))
         return tagged; // most elements: nothing more to read
-    if (hasAttribute(element, "hidden")) {
+    const bool hiddenAttribute = hasAttribute(element, "hidden");
+    const bool tablePart = isTablePart(tag);
+    if (hiddenAttribute && !tablePart && !holdsTable(element)) {
         tagged.hidden = true;
         return tagged;
     }
     const Declared &declared = declaredFor(m_sheet.cascade(element, attribute(element, "style")));
-    if (declared.displayNone && !m_officePage) {
+    // Table data the page hides is kept (as hidden rows); other hidden content only where an
+    // office suite saved the page.
+    const bool hidesTable = hiddenAttribute
+        || (tablePart ? declared.displayNone || declared.style.visible == false
+                      : declared.displayNone && holdsTable(element));
+    if (declared.displayNone && !m_officePage && !hidesTable) {
         tagged.hidden = true;
         return tagged;
     }
     // Style sheets first; what the tag and the attributes say where they say nothing.
     ElementStyle style = declared.style;
-    style.collapsed = declared.displayNone;
+    style.collapsed = declared.displayNone || hidesTable;
+    style.keptHidden = hidesTable;
     for (auto member : {&ElementStyle::bold, &ElementStyle::italic, &ElementStyle::underline}) {
         if (!(style.*member))
             style.*member = tagged.*member;

@@ -41,10 +41,14 @@ void flowText(const GumboNode *root, const StyleResolver &styles, const RunStyle
         root,
         [&](const GumboNode *element) {
             const ElementStyle style = styles.resolve(element);
-            if (style.hidden || (style.collapsed && collapsed == Collapsed::LeaveOut))
+            if (style.hidden || (style.collapsed && !style.keptHidden && collapsed == Collapsed::LeaveOut))
                 return false;
             const GumboTag tag = element->v.element.tag;
-            if (tag == GUMBO_TAG_TABLE && onTable(element, style, looks.back()))
+            // A hidden block that holds a table goes to the handler as a table does: what it
+            // holds is kept, as hidden rows, never as text that shows.
+            const bool hiddenHolder = style.keptHidden && tag != GUMBO_TAG_TR && tag != GUMBO_TAG_THEAD
+                && tag != GUMBO_TAG_TBODY && tag != GUMBO_TAG_TFOOT;
+            if ((tag == GUMBO_TAG_TABLE || hiddenHolder) && onTable(element, style, looks.back()))
                 return false;
             const bool block = style.block.value_or(isBlock(tag));
             // A block made inline (menu items, mostly) stands apart from its neighbours by its
