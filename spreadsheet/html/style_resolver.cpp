@@ -173,21 +173,6 @@ bool isTablePart(GumboTag tag)
     }
 }
 
-// Whether a table stands anywhere below `element`. The walk stops at the first one, and runs only
-// for elements a page hides, which are few.
-bool holdsTable(const GumboNode *element)
-{
-    bool found = false;
-    walk(
-        element,
-        [&](const GumboNode *inner) {
-            found = found || inner->v.element.tag == GUMBO_TAG_TABLE;
-            return !found;
-        },
-        [](const GumboNode *) {}, [](const GumboNode *) {});
-    return found;
-}
-
 } // namespace
 
 RunStyle ElementStyle::runStyle(RunStyle outer) const
@@ -251,16 +236,16 @@ ElementStyle StyleResolver::resolve(const GumboNode *element) const
         return tagged; // most elements: nothing more to read
     const bool hiddenAttribute = hasAttribute(element, "hidden");
     const bool tablePart = isTablePart(tag);
-    if (hiddenAttribute && !tablePart && !holdsTable(element)) {
+    if (hiddenAttribute && !tablePart && !holdsElement(element, GUMBO_TAG_TABLE)) {
         tagged.hidden = true;
         return tagged;
     }
     const Declared &declared = declaredFor(m_sheet.cascade(element, attribute(element, "style")));
     // Table data the page hides is kept (as hidden rows); other hidden content only where an
-    // office suite saved the page.
+    // office suite saved the page. The look for a table below runs only for hidden elements.
     const bool hidesTable = hiddenAttribute
         || (tablePart ? declared.displayNone || declared.style.visible == false
-                      : declared.displayNone && holdsTable(element));
+                      : declared.displayNone && holdsElement(element, GUMBO_TAG_TABLE));
     if (declared.displayNone && !m_officePage && !hidesTable) {
         tagged.hidden = true;
         return tagged;

@@ -294,15 +294,7 @@ std::unique_ptr<Grid> buildGrid(const GumboNode *table, const ElementStyle &tabl
 
 bool holdsNoTable(const GumboNode *table)
 {
-    bool found = false;
-    walk(
-        table,
-        [&](const GumboNode *element) {
-            found = found || element->v.element.tag == GUMBO_TAG_TABLE;
-            return !found;
-        },
-        [](const GumboNode *) {}, [](const GumboNode *) {});
-    return !found;
+    return !holdsElement(table, GUMBO_TAG_TABLE);
 }
 
 } // namespace spreadsheet
