@@ -104,6 +104,20 @@ const Case kCases[] = {
      {{"A1", "shown"}},
      {},
      "A1:A1"},
+    {"phonetic guides are not text, as an office suite or a page writes them",
+     "<html xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><table><tr>"
+     "<td><ruby>月日<span style='display:none'><rt>ガッピ</rt></span></ruby></td>"
+     "<td><ruby>漢<rp>(</rp><rt>かん</rt><rp>)</rp>字<rtc>kanji</rtc></ruby></td><td>a<rt>b</rt></td></tr></table>",
+     {{"A1", "月日"}, {"B1", "漢字"}, {"C1", "ab"}},
+     {},
+     "A1:C1"},
+    {"white space kept as a style rule or the tag says",
+     "<style>.trace{white-space:pre} .lines{white-space:pre-line} pre.flat{white-space:normal}</style><table><tr>"
+     "<td class=trace>at a()\n    at b()</td><td class=lines>one   two\nthree</td>"
+     "<td><pre class=flat>x   y</pre></td><td style='white-space:pre-wrap'>a  b</td></tr></table>",
+     {{"A1", "at a()\n    at b()"}, {"B1", "one two\nthree"}, {"C1", "x y"}, {"D1", "a  b"}},
+     {},
+     "A1:D1"},
     {"spreadsheet markup decides the value",
      "<style>.t{mso-number-format:\"\\@\";} .n3 { mso-number-format:\"0\\.000\" }</style><table>"
      "<tr><td x:num=\"1234.5\">1,234.50</td><td x:num>12%</td><td x:bool=\"FALSE\">FALSE</td></tr>"

@@ -13,12 +13,27 @@ using namespace html;
 
 namespace {
 
-bool hiddenByTag(GumboTag tag)
+// Whether `element` stands inside a <ruby> (within a few levels: readings sit just below it).
+bool insideRuby(const GumboNode *element)
 {
-    switch (tag) {
+    const GumboNode *node = element->parent;
+    for (int level = 0; node && level < 8; ++level, node = node->parent) {
+        if (node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == GUMBO_TAG_RUBY)
+            return true;
+    }
+    return false;
+}
+
+bool hiddenByTag(const GumboNode *element)
+{
+    switch (element->v.element.tag) {
     case GUMBO_TAG_HEAD: case GUMBO_TAG_SCRIPT: case GUMBO_TAG_STYLE: case GUMBO_TAG_TEMPLATE:
     case GUMBO_TAG_NOSCRIPT: case GUMBO_TAG_TITLE:
         return true;
+    // A phonetic guide (and the parentheses for readers without ruby) is a reading of the text,
+    // not text of the cell; a browser draws it apart, above the text.
+    case GUMBO_TAG_RT: case GUMBO_TAG_RP: case GUMBO_TAG_RTC:
+        return insideRuby(element);
     default:
         return false;
     }
@@ -107,6 +122,15 @@ StyleResolver::Declared declaredStyle(const Declarations &d)
         else if (v == QLatin1String("visible"))
             style.visible = true;
     }
+    if (const auto whiteSpace = d.constFind(QStringLiteral("white-space")); whiteSpace != d.cend()) {
+        const QString w = whiteSpace->trimmed().toLower();
+        if (w == QLatin1String("pre") || w == QLatin1String("pre-wrap") || w == QLatin1String("break-spaces"))
+            style.whiteSpace = WhiteSpace::Preserve;
+        else if (w == QLatin1String("pre-line"))
+            style.whiteSpace = WhiteSpace::PreserveLines;
+        else if (w == QLatin1String("normal") || w == QLatin1String("nowrap"))
+            style.whiteSpace = WhiteSpace::Collapse;
+    }
     if (blocks.contains(display))
         style.block = true;
     else if (inlines.contains(display))
@@ -185,6 +209,8 @@ RunStyle ElementStyle::runStyle(RunStyle outer) const
         outer.underline = *underline;
     if (color)
         outer.color = *color;
+    if (whiteSpace)
+        outer.whiteSpace = *whiteSpace;
     return outer;
 }
 
@@ -227,7 +253,7 @@ ElementStyle StyleResolver::resolve(const GumboNode *element) const
 {
     ElementStyle tagged;
     const GumboTag tag = element->v.element.tag;
-    if (hiddenByTag(tag)) {
+    if (hiddenByTag(element)) {
         tagged.hidden = true;
         return tagged;
     }

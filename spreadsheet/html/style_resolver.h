@@ -43,6 +43,8 @@ struct ElementStyle
     // CSS visibility: invisible text takes its place in a browser but shows nothing, and what is
     // inside may show again; unset where the element inherits it.
     std::optional<bool> visible;
+    // CSS white-space; unset where the element inherits it.
+    std::optional<WhiteSpace> whiteSpace;
     // Spreadsheet markup of rows and cells: mso-xlrowspan (a row standing for that many equal
     // rows) and mso-ignore:colspan / rowspan (a span that only lets text overflow, not a merge).
     std::int32_t rowRepeat = 1;

@@ -36,7 +36,6 @@ void flowText(const GumboNode *root, const StyleResolver &styles, const RunStyle
     QVarLengthArray<QString, 16> links{QString()};
     QVarLengthArray<bool, 16> blocks{false}; // whether each open element is a block
     QVarLengthArray<bool, 16> visible{true}; // whether its text shows
-    int preDepth = 0;
     walk(
         root,
         [&](const GumboNode *element) {
@@ -60,11 +59,13 @@ void flowText(const GumboNode *root, const StyleResolver &styles, const RunStyle
                 builder.blockBoundary();
             else if (setApart || tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH)
                 builder.appendText(u" ");
-            if (tag == GUMBO_TAG_PRE)
-                ++preDepth;
+            const bool preTag = tag == GUMBO_TAG_PRE || tag == GUMBO_TAG_TEXTAREA || tag == GUMBO_TAG_LISTING
+                || tag == GUMBO_TAG_XMP || tag == GUMBO_TAG_PLAINTEXT;
             blocks.push_back(block);
             visible.push_back(style.visible.value_or(visible.back()));
             looks.push_back(style.runStyle(looks.back()));
+            if (preTag && !style.whiteSpace)
+                looks.back().whiteSpace = WhiteSpace::Preserve;
             // The outermost link wins: a link inside a link is not a link of its own.
             links.push_back(links.back().isEmpty() ? style.link : links.back());
             return true;
@@ -73,15 +74,26 @@ void flowText(const GumboNode *root, const StyleResolver &styles, const RunStyle
             if (!visible.back())
                 return;
             const QString t = QString::fromUtf8(text->v.text.text);
-            if (preDepth > 0)
+            switch (looks.back().whiteSpace) {
+            case WhiteSpace::Preserve:
                 builder.appendPreformatted(t, looks.back(), links.back());
-            else
+                break;
+            case WhiteSpace::PreserveLines: {
+                const QStringList lines = t.split(u'\n');
+                for (qsizetype i = 0; i < lines.size(); ++i) {
+                    if (i > 0)
+                        builder.lineBreak();
+                    builder.appendWholeText(lines[i], looks.back(), links.back());
+                }
+                break;
+            }
+            case WhiteSpace::Collapse:
                 builder.appendWholeText(t, looks.back(), links.back());
+                break;
+            }
         },
         [&](const GumboNode *element) {
             const GumboTag tag = element->v.element.tag;
-            if (tag == GUMBO_TAG_PRE)
-                --preDepth;
             if (blocks.back())
                 builder.blockBoundary();
             else if (isBlock(tag))
