@@ -128,6 +128,9 @@ std::string encodeWorkbook(const WorkbookModel &workbook)
     Writer out;
     out.bytes().append(kMagic, sizeof kMagic);
     out.put(workbook.name());
+    out.put(std::uint32_t(workbook.openWarnings().size()));
+    for (const QString &warning : workbook.openWarnings())
+        out.put(warning);
     std::vector<FormatId> order;
     const auto local = usedFormats(workbook, order);
     out.put(std::uint32_t(order.size()));
@@ -191,6 +194,8 @@ std::unique_ptr<WorkbookModel> decodeWorkbook(std::string_view bytes)
         throw malformed();
     Reader in(bytes.substr(sizeof kMagic));
     auto workbook = std::make_unique<WorkbookModel>(in.text());
+    for (std::uint32_t n = in.count(4); n > 0; --n)
+        workbook->addOpenWarning(in.text());
     std::vector<FormatId> formats(in.count(14));
     for (FormatId &id : formats)
         id = internFormat(getFormat(in));

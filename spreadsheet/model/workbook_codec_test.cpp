@@ -35,6 +35,8 @@ WorkbookModel sample()
     second->setHidden(true);
     book.insertSheet(2, "Chart", SheetKind::Chart);
     book.activate(2);
+    book.addOpenWarning(QStringLiteral("the sheet \"Keys\" was left out"));
+    book.addOpenWarning(QStringLiteral("a second \x1b warning"));
     return book;
 }
 
@@ -66,6 +68,7 @@ TEST(WorkbookCodecTest, ReadsBackWhatWasWritten)
     EXPECT_EQ(s.usedArea()->bottom, 3);
     EXPECT_TRUE(back->sheet(1)->isHidden());
     EXPECT_EQ(back->sheet(2)->kind(), SheetKind::Chart);
+    EXPECT_EQ(back->openWarnings(), book.openWarnings());
     EXPECT_EQ(encodeWorkbook(*back), bytes);
 }
 

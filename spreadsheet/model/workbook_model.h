@@ -10,6 +10,7 @@
 #include "spreadsheet/model/sheet_model.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -60,6 +61,11 @@ public:
     // number again), skipping names some sheet already has.
     QString nextDefaultSheetName();
 
+    // What opening the file left out or could only partly read (a sheet a web-page set lists
+    // that it may not read), in words for the user; the run tells them with the file's name.
+    const QStringList &openWarnings() const { return m_openWarnings; }
+    void addOpenWarning(const QString &text) { m_openWarnings << text; }
+
 private:
     void renumberFrom(int index);
 
@@ -68,6 +74,7 @@ private:
     int m_active = 0;
     bool m_closed = false;
     int m_defaultSheetNumber = 0; // the N of the last default name given
+    QStringList m_openWarnings;
 };
 
 } // namespace spreadsheet
