@@ -47,6 +47,11 @@ int runTabulon(QApplication &application)
     dialogs.setOwner(&form);
     // While a file opens on the other core, the windows stay alive.
     server.whileWaiting = [&form] { form.yieldToEvents(); };
+    // What opening a file left out is said as failed steps are: in a box, the run going on after.
+    server.openWarning = [&dialogs](const QString &path, const QString &text) {
+        dialogs.messageBox(QStringLiteral("%1\n\n%2").arg(path, text), platform::MessageButtons::Ok,
+                           platform::MessageIcon::Warning, QString());
+    };
     if (!form.startUp())
         return 1;
     if (const QScreen *screen = form.screen())

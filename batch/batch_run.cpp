@@ -102,6 +102,15 @@ int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, b
         presenter->combineBeforeSaving(options->sourceColumn);
     spreadsheet::SpreadsheetServer server(presenter);
     server.setOpenAhead(openAhead);
+    // A file that opened without all it holds (a sheet its set may not read) is told as a
+    // warning; its content is lost, so the run fails.
+    long openWarnings = 0;
+    server.openWarning = [&](const QString &path, const QString &text) {
+        ++openWarnings;
+        report.fileWarning(text);
+        if (verbosity != Verbosity::Quiet)
+            err << warningLine(path, text) << '\n';
+    };
     ConsoleHost host(files, options->oneSheet, options->topToBottom, err, progressOnTerminal && !options->quiet,
                      [&](const QStringList &next) { openAhead->expect(next); });
     host.setFileStarted([&](long position, const QString &path) {
@@ -124,7 +133,7 @@ int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, b
         const long total = long(files.size());
         err << summaryLine(total - report.failedFiles(), total, options->output) << '\n';
     }
-    return reporter.reports() > 0 || presenter->savedWithLosses() ? ExitStepFailed : ExitOk;
+    return reporter.reports() > 0 || openWarnings > 0 || presenter->savedWithLosses() ? ExitStepFailed : ExitOk;
 }
 
 } // namespace batch

@@ -98,6 +98,10 @@ public:
             if (!opener)
                 errors::methodFailed("Open", "Workbooks", QStringLiteral("this instance cannot open files"));
             m_instance->workbooks().push_back(opener->open(path, m_instance->whileWaiting));
+            if (m_instance->openWarning) {
+                for (const QString &warning : m_instance->workbooks().back()->openWarnings())
+                    m_instance->openWarning(path, warning);
+            }
         } catch (const OpenerFailure &failure) {
             errors::methodFailed("Open", "Workbooks",
                                  QStringLiteral("\"%1\" could not be opened: %2").arg(path, failure.text()));

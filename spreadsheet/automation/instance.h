@@ -41,6 +41,9 @@ public:
     // Called now and then while a long operation waits for another core (a file being opened):
     // the host lets its window repaint.
     std::function<void()> whileWaiting;
+    // Told, for a file opened, each thing opening it left out (a sheet its web-page set may not
+    // read): the file still opened, and the host says so in the run's messages. None: not told.
+    std::function<void(const QString &path, const QString &text)> openWarning;
     int sheetsInNewWorkbook = 1;
     bool displayAlerts = true;
 
