@@ -374,4 +374,58 @@ TEST_F(BatchRunTest, CombineMakesOneTableFromManyMonthlyReports)
     EXPECT_EQ(cells["B3003"]["text"].toString(), "closed in August");
 }
 
+// A page posing as a web-page set, saved in a home folder between two good files: the sheet of
+// its own folder arrives, the key, the shell file and the program beside it do not; each is one
+// warning naming its address with control characters written out, and the run fails (content
+// was left out). Its folder given whole, the set is taken once, through its page.
+TEST_F(BatchRunTest, APagePosingAsASetBringsNothingFromBesideIt)
+{
+    write("home/.ssh/id_ed25519", "-----BEGIN OPENSSH PRIVATE KEY-----\nsecret key\n");
+    write("home/.bashrc", "export TOKEN=secret\n");
+    write("home/Documents/bin.dat", "MZ" + QByteArray(4, '\0') + "program");
+    write("home/Poser_files/sheet001.htm", "<table><tr><td>own sheet</td></tr></table>");
+    const QString first = write("home/a.htm", "<table><tr><td>first good</td></tr></table>");
+    const QString poser = write("home/Poser.htm",
+        "<html xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><head><!--[if gte mso 9]><xml><x:ExcelWorkbook>"
+        "<x:ExcelWorksheets>"
+        "<x:ExcelWorksheet><x:Name>Key</x:Name><x:WorksheetSource HRef=\".ssh/id_ed25519\"/></x:ExcelWorksheet>"
+        "<x:ExcelWorksheet><x:Name>Shell</x:Name><x:WorksheetSource HRef=\".bashrc\"/>"
+        "<x:Visible>SheetHidden</x:Visible></x:ExcelWorksheet>"
+        "<x:ExcelWorksheet><x:Name>Bin</x:Name><x:WorksheetSource HRef=\"Documents/bin.dat\x1b[2J\"/></x:ExcelWorksheet>"
+        "<x:ExcelWorksheet><x:Name>Own</x:Name><x:WorksheetSource HRef=\"Poser_files/sheet001.htm\"/></x:ExcelWorksheet>"
+        "</x:ExcelWorksheets></x:ExcelWorkbook></xml><![endif]--></head></html>");
+    const QString last = write("home/z.htm", "<table><tr><td>last good</td></tr></table>");
+    const QString output = dir.filePath("out.xlsx");
+
+    EXPECT_EQ(run({"--sheet-per-file", "-o", output, first, poser, last}), ExitStepFailed);
+    const QString warning = "tabulon-batch: warning: " + poser + ": the sheet ";
+    EXPECT_EQ(err, warning + "\"Key\" refers to \".ssh/id_ed25519\", which was left out: it is not a file in the folder "
+                             "saved with the workbook\n"
+                   + warning + "\"Shell\" refers to \".bashrc\", which was left out: it is not a file in the folder "
+                               "saved with the workbook\n"
+                   + warning + "\"Bin\" refers to \"Documents/bin.dat\\x1b[2J\", which was left out: it is not an HTML "
+                               "sheet file\n"
+                   + "Imported 3 of 3 files into " + output + "\n");
+    const QJsonObject book = testing_fakes::readXlsxIndependently(output);
+    const QByteArray everything = QJsonDocument(book).toJson();
+    EXPECT_EQ(book["sheets"].toArray().size(), 3);
+    for (const char *kept : {"first good", "own sheet", "last good"})
+        EXPECT_TRUE(everything.contains(kept)) << kept;
+    for (const char *leftOut : {"secret", "TOKEN", "program"})
+        EXPECT_FALSE(everything.contains(leftOut)) << leftOut;
+
+    // The folder of a real set, given whole: its page once, its sheet file not a second time.
+    write("set/Book1.htm", "<html xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><head><!--[if gte mso 9]><xml>"
+                           "<x:ExcelWorkbook><x:ExcelWorksheets><x:ExcelWorksheet><x:Name>Data</x:Name>"
+                           "<x:WorksheetSource HRef=\"Book1_files/sheet001.htm\"/></x:ExcelWorksheet></x:ExcelWorksheets>"
+                           "</x:ExcelWorkbook></xml><![endif]--></head></html>");
+    write("set/Book1_files/sheet001.htm", "<table><tr><td>data</td></tr></table>");
+    write("set/Book1_files/tabstrip.htm", "<a href=sheet001.htm>Data</a>");
+    EXPECT_EQ(run({"--sheet-per-file", "-o", output, dir.filePath("set")}), ExitOk);
+    EXPECT_EQ(err, "Imported 1 of 1 file into " + output + "\n");
+    const QJsonArray sheets = testing_fakes::readXlsxIndependently(output)["sheets"].toArray();
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets[0]["cells"]["A1"]["text"].toString(), "data");
+}
+
 } // namespace
