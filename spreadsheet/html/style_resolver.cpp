@@ -236,6 +236,7 @@ ElementStyle StyleResolver::resolve(const GumboNode *element) const
     // Style sheets first; what the tag and the attributes say where they say nothing.
     ElementStyle style = declared.style;
     style.collapsed = declared.displayNone;
+    style.officePage = m_officePage;
     for (auto member : {&ElementStyle::bold, &ElementStyle::italic, &ElementStyle::underline}) {
         if (!(style.*member))
             style.*member = tagged.*member;
@@ -253,6 +254,8 @@ ElementStyle StyleResolver::resolve(const GumboNode *element) const
     style.xNum = optionalAttribute(element, "x:num");
     style.xBool = optionalAttribute(element, "x:bool");
     style.xStr = hasAttribute(element, "x:str");
+    style.sdVal = optionalAttribute(element, "sdval");
+    style.sdNum = attribute(element, "sdnum");
     return style;
 }
 
