@@ -15,9 +15,9 @@ struct ValueRule
 {
     enum class Kind { Automatic, Text, Number, Boolean };
     Kind kind = Kind::Automatic;
-    QString numberValue;  // x:num's value; empty: the cell's text is the number
+    QString numberValue;  // x:num's or sdval's value; empty: the cell's text is the number
     bool booleanValue = false;
-    QString numberFormat; // from mso-number-format; empty when none
+    QString numberFormat; // from mso-number-format or sdnum; empty when none (General)
 };
 
 // How a backslash escape in an mso- value is read. Spreadsheets write a character as exactly
