@@ -242,6 +242,27 @@ TEST_F(BatchRunTest, NothingToImportAndCutTextsEndWithStatusOne)
     EXPECT_TRUE(QFile::exists(dir.filePath("long.xlsx")));
 }
 
+// A number format left out loses how the values look, not what the workbook holds: the warning is
+// written and the run ends with status 0; a cut text in the same run still gives status 1.
+TEST_F(BatchRunTest, AFormatLeftOutWarnsWithoutFailingTheRun)
+{
+    write("formats.htm", R"(<table><tr><td style='mso-number-format:"\[Blu\]0"'>5</td></tr></table>)");
+    // An office suite's quarter format has no counterpart in a workbook.
+    write("quarters.htm", R"(<table><tr><td sdval="45000" sdnum="1033;0;QQ YYYY">Q1 2023</td></tr></table>)");
+    const QString output = dir.filePath("formats.xlsx");
+    EXPECT_EQ(run({"--sheet-per-file", "-o", output, dir.filePath("formats.htm"), dir.filePath("quarters.htm")}), ExitOk)
+        << err.toStdString();
+    EXPECT_TRUE(err.startsWith("tabulon-batch: warning: " + output + ": the number format \"[Blu]0\" was left out"))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains(output + ": the number format \"QQ yyyy\" was left out")) << err.toStdString();
+    const QJsonObject read = testing_fakes::readXlsxIndependently(output);
+    EXPECT_EQ(read["sheets"][0]["cells"]["A1"]["number"].toDouble(), 5);
+    EXPECT_EQ(read["sheets"][1]["cells"]["A1"]["number"].toDouble(), 45000);
+
+    write("long.htm", "<p>" + QByteArray(40000, 'x') + "</p>");
+    EXPECT_EQ(run({"-o", output, dir.filePath("formats.htm"), dir.filePath("long.htm")}), ExitStepFailed);
+}
+
 TEST_F(BatchRunTest, AnInputIsNeverTheOutput)
 {
     write("a.htm", "<p>source</p>");

@@ -280,6 +280,7 @@ ElementStyle StyleResolver::resolve(const GumboNode *element) const
     ElementStyle style = declared.style;
     style.collapsed = declared.displayNone || hidesTable;
     style.keptHidden = hidesTable;
+    style.officePage = m_officePage;
     for (auto member : {&ElementStyle::bold, &ElementStyle::italic, &ElementStyle::underline}) {
         if (!(style.*member))
             style.*member = tagged.*member;
@@ -297,6 +298,8 @@ ElementStyle StyleResolver::resolve(const GumboNode *element) const
     style.xNum = optionalAttribute(element, "x:num");
     style.xBool = optionalAttribute(element, "x:bool");
     style.xStr = hasAttribute(element, "x:str");
+    style.sdVal = optionalAttribute(element, "sdval");
+    style.sdNum = attribute(element, "sdnum");
     return style;
 }
 

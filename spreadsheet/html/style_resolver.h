@@ -59,10 +59,16 @@ struct ElementStyle
     BoxFormat box;
     std::optional<double> widthPixels; // from CSS width, else the width attribute
     QString msoNumberFormat;           // mso-number-format as written; empty when none
+    // The page was saved by a spreadsheet or office suite: a backslash in its mso- values is
+    // followed by exactly four hex digits, as those programs write them.
+    bool officePage = false;
     // The spreadsheet attributes of a cell: x:num and x:bool values, x:str.
     std::optional<QString> xNum;
     std::optional<QString> xBool;
     bool xStr = false;
+    // An office suite's: sdval, the exact value, and sdnum, its languages and number format.
+    std::optional<QString> sdVal;
+    QString sdNum;
 
     // The look of the element's text, given the look of its parent's.
     RunStyle runStyle(RunStyle outer) const;
