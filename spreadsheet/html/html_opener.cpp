@@ -6,6 +6,7 @@
 #include "spreadsheet/html/html_sheet_builder.h"
 #include "spreadsheet/html/nesting_limit.h"
 #include "spreadsheet/html/parse_arena.h"
+#include "spreadsheet/html/table_grid.h"
 #include "spreadsheet/html/set_files.h"
 #include "spreadsheet/model/sheet_names.h"
 #include "spreadsheet/html/text_decoding.h"
@@ -83,6 +84,12 @@ void noteHowBuilt(WorkbookModel &workbook, const BuiltSheet &built)
         if (count > 0)
             workbook.addOpenNote({count == 1 ? QString::fromUtf8(one) : QString::fromUtf8(many).arg(count), lost});
     };
+    if (built.blanksLeftUnformatted > 0)
+        workbook.addOpenNote({QStringLiteral("%1 empty cells that a cell's text runs over were left without its format "
+                                             "(one page gives at most %2 such cells a format)")
+                                  .arg(built.blanksLeftUnformatted)
+                                  .arg(OverflowBlanks::kMaxPerDocument),
+                              false});
     tell(built.tablesFlattened,
          "1 table nested more than 512 elements deep was read as text: its cells are joined",
          "%1 tables nested more than 512 elements deep were read as text: their cells are joined", true);

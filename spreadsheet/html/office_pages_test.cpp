@@ -138,3 +138,21 @@ TEST_F(OfficePagesTest, RowRepeatsAreBoundedBySheetSize)
 }
 
 } // namespace
+
+// Text that runs over its neighbours gives them its fill, up to a bound per page: past it the
+// blanks stay unformatted and the file says so; only the look is lost.
+TEST(OverflowBlanksTest, FormattedBlanksAreBoundedPerPage)
+{
+    const QByteArray row = "<tr><td colspan=1000 style='mso-ignore:colspan;background:#FFFF00'>x</td></tr>";
+    const QByteArray page = "<html xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><table>" + row.repeated(300) + "</table>";
+    const auto book = workbookFromHtml(page, "wide.htm");
+    const SheetModel &sheet = *book->sheet(0);
+    EXPECT_EQ(sheet.cell(0, 0).text, "x");
+    EXPECT_TRUE(sheet.cell(0, 999).isUsed()); // the first rows' blanks keep the fill
+    EXPECT_FALSE(sheet.cell(299, 999).isUsed());
+    ASSERT_EQ(book->openNotes().size(), 1u);
+    EXPECT_EQ(book->openNotes()[0].text.toStdString(),
+              "49700 empty cells that a cell's text runs over were left without its format (one page gives at "
+              "most 250000 such cells a format)");
+    EXPECT_FALSE(book->openNotes()[0].lostContent);
+}

@@ -247,8 +247,15 @@ private:
             const CellBox box = placed.box;
             const std::int32_t merged = placed.columnSpan;
             keep(std::move(placed));
-            // The columns an overflow span passes over keep the cell's format, empty.
-            for (std::int32_t extra = merged; extra < columnSpan; ++extra) {
+            // The columns an overflow span passes over keep the cell's format, empty (a cell
+            // without a format of its own needs nothing there).
+            const bool formatted = box.fill != kNoColor || box.align != HAlign::General;
+            OverflowBlanks &blanks = m_context.overflowBlanks;
+            const std::int64_t wanted = formatted ? columnSpan - merged : 0;
+            const std::int64_t given = std::min(wanted, std::max<std::int64_t>(blanks.left, 0));
+            blanks.left -= given;
+            blanks.leftOut += wanted - given;
+            for (std::int32_t extra = merged; extra < merged + given; ++extra) {
                 GridCell blank;
                 blank.row = m_grid->rows + r;
                 blank.column = column + extra;

@@ -24,12 +24,22 @@ BoxFormat inherit(const BoxFormat &own, const BoxFormat &outer);
 using CellReader =
     std::function<Items(const GumboInternalNode *cell, const RunStyle &look, const BoxFormat &inherited)>;
 
+// The empty cells that text running over its neighbours (mso-ignore:colspan) gives its format:
+// a page may ask for millions, so one document gets a bounded number; the rest stay unformatted.
+struct OverflowBlanks
+{
+    static constexpr std::int64_t kMaxPerDocument = 250000;
+    std::int64_t left = kMaxPerDocument;
+    std::int64_t leftOut = 0; // formatted blanks the bound left without their format
+};
+
 struct TableContext
 {
     const StyleResolver &styles;
     RunStyle look;       // the look the table's text starts from
     BoxFormat inherited; // what the table inherits from the cells around it
     const CellReader &readCell;
+    OverflowBlanks &overflowBlanks;
 };
 
 // The grid of `table`. With a `sink`, the cells go to it as they are made and the grid comes back

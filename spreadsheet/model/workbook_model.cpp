@@ -100,4 +100,20 @@ QString WorkbookModel::nextDefaultSheetName()
     }
 }
 
+std::uint64_t approximateBytes(const WorkbookModel &workbook)
+{
+    std::uint64_t bytes = 0;
+    for (int s = 0; s < workbook.sheetCount(); ++s) {
+        const SheetModel &sheet = *workbook.sheet(s);
+        bytes += sheet.merges().size() * sizeof(CellRect);
+        for (std::int32_t r = 0; r < sheet.storedRowCount(); ++r) {
+            const std::vector<Cell> &row = sheet.storedRow(r);
+            bytes += sizeof(row) + row.capacity() * sizeof(Cell);
+            for (const Cell &cell : row)
+                bytes += cell.kind == CellKind::Text ? std::uint64_t(cell.text.size()) * 2 + 16 : 0;
+        }
+    }
+    return bytes;
+}
+
 } // namespace spreadsheet

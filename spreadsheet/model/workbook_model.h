@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,11 @@ struct OpenNote
     QString text;
     bool lostContent = false;
 };
+
+class WorkbookModel;
+
+// About how many bytes `workbook` takes in memory: its cells and their texts, its merged areas.
+std::uint64_t approximateBytes(const WorkbookModel &workbook);
 
 class WorkbookModel
 {

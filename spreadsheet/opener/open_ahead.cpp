@@ -15,6 +15,10 @@ namespace {
 // What is left for this process itself (the workbook being built, the window) when the workers'
 // shares are set.
 constexpr std::uint64_t kKeptForThisProcess = std::uint64_t(512) << 20;
+// The run holds a file's workbook, its copy in the target and the buffers that save it.
+constexpr std::uint64_t kHeldCopies = 3;
+// Below this a workbook is not weighed against what is free.
+constexpr std::uint64_t kAlwaysRoomFor = std::uint64_t(16) << 20;
 
 } // namespace
 
@@ -143,8 +147,28 @@ std::shared_ptr<WorkbookModel> OpenAhead::open(const QString &path, const std::f
         m_done.erase(it);
         if (!opened.workbook)
             throw OpenerFailure(opened.failureKind, opened.failure);
+        checkRoomFor(*opened.workbook);
         return opened.workbook;
     }
+}
+
+// A workbook a worker opened is small there, but the run holds it, copies its sheets into the
+// target and the target is saved at the end: a file whose workbook would leave this program
+// without that room is refused, as a worker refuses a file past its ceiling. The budget is what
+// the machine and the control groups still leave, so it counts what the run holds already.
+void OpenAhead::checkRoomFor(const WorkbookModel &workbook) const
+{
+    const std::uint64_t needed = approximateBytes(workbook) * kHeldCopies;
+    if (needed < kAlwaysRoomFor)
+        return;
+    const std::optional<std::uint64_t> usable = m_settings.programMemory ? m_settings.programMemory
+                                                                         : platform::usableMemory();
+    if (!usable || needed <= *usable)
+        return;
+    throw OpenerFailure(OpenerFailureKind::NotEnoughMemory,
+                        QStringLiteral("its workbook needs about %1 MB in this program, and only %2 MB are free")
+                            .arg(needed >> 20)
+                            .arg(*usable >> 20));
 }
 
 void OpenAhead::work()

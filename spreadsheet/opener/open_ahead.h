@@ -71,6 +71,9 @@ struct OpenerSettings
     std::uint64_t memoryPerFileByte = 128;
     // The memory the workers share; nothing: what the machine and the control groups leave.
     std::optional<std::uint64_t> sharedMemory;
+    // What this program may still take for the workbooks a run gathers; nothing: what the machine
+    // and the control groups leave at the time each file arrives.
+    std::optional<std::uint64_t> programMemory;
 };
 
 // Files are opened in worker processes, never in this one: a file that makes the parser take
@@ -113,6 +116,8 @@ private:
     static Stamp stampOf(const QString &path);
     void work();
     OpenLimits limitsFor(std::uint64_t bytes) const;
+    // Throws NotEnoughMemory when this program has no room left to hold `workbook` in the run.
+    void checkRoomFor(const WorkbookModel &workbook) const;
     std::uint64_t sharedMemory() const;
 
     const OpenerSettings m_settings;

@@ -136,6 +136,26 @@ TEST_F(OpenAheadTest, FilesPastTheirLimitsAreReportedAndTheNextFileStillOpens)
     }
 }
 
+// The workbook a worker hands over must also fit in this program, beside what the run holds:
+// one that would not is refused like a file past its worker's ceiling, and the next file opens.
+TEST_F(OpenAheadTest, AWorkbookThisProgramHasNoRoomForIsRefused)
+{
+    const QString big = write("big.htm", table(100000)); // 200,000 cells
+    const QString good = write("good.htm", "<p>good</p>");
+    OpenerSettings cramped = settings(1);
+    cramped.programMemory = std::uint64_t(20) << 20;
+    OpenAhead ahead(cramped);
+    const OpenerFailure failure = failureOf(ahead, big);
+    EXPECT_EQ(failure.kind(), OpenerFailureKind::NotEnoughMemory);
+    EXPECT_TRUE(failure.text().endsWith("MB in this program, and only 20 MB are free")) << failure.text().toStdString();
+    EXPECT_EQ(firstCell(ahead.open(good, nullptr)), "good");
+
+    OpenerSettings roomy = settings(1);
+    roomy.programMemory = std::uint64_t(512) << 20;
+    OpenAhead enough(roomy);
+    EXPECT_EQ(enough.open(big, nullptr)->sheet(0)->cell(99999, 1).text, "x");
+}
+
 // A web-page set is as large as the files it reads: a small main file whose sheet file is large
 // opens under the limits of the whole set (its main file alone would allow a few milliseconds
 // and a few megabytes).
