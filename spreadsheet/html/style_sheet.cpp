@@ -177,6 +177,8 @@ std::optional<StyleSheet::Selector> StyleSheet::parseSelector(QStringView text)
                 compound.id = value.toUtf8();
                 ++ids;
             } else {
+                if (int(compound.classes.size()) == kMaxClasses)
+                    return std::nullopt;
                 compound.classes.push_back(value.toUtf8());
                 ++classes;
             }
@@ -242,7 +244,9 @@ bool StyleSheet::matchesCompound(const Compound &compound, const GumboNode *elem
 
 bool StyleSheet::matches(const Selector &selector, int compound, const GumboNode *element, int &steps) const
 {
-    if (++steps > kMaxMatchSteps || !matchesCompound(selector.compounds[size_t(compound)], element))
+    const Compound &part = selector.compounds[size_t(compound)];
+    steps += 1 + int(part.classes.size());
+    if (steps > kMaxMatchSteps || !matchesCompound(part, element))
         return false;
     if (compound == 0)
         return true;
@@ -289,13 +293,15 @@ StyleSheet::Cascade StyleSheet::cascade(const GumboNode *element, QStringView in
     }
     QVarLengthArray<const Rule *, 16> matched;
     std::sort(candidates.begin(), candidates.end());
-    for (qsizetype k = 0; k < candidates.size(); ++k) {
+    int elementSteps = 0;
+    for (qsizetype k = 0; k < candidates.size() && elementSteps <= kMaxElementSteps; ++k) {
         if (k > 0 && candidates[k] == candidates[k - 1])
             continue; // a class written twice
         const Rule &rule = m_rules[size_t(candidates[k])];
         int steps = 0;
         if (matches(rule.selector, int(rule.selector.compounds.size()) - 1, element, steps))
             matched.push_back(&rule);
+        elementSteps += steps;
     }
     std::stable_sort(matched.begin(), matched.end(), [](const Rule *a, const Rule *b) {
         return a->selector.specificity < b->selector.specificity;

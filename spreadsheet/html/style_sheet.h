@@ -5,8 +5,10 @@
 // others. Selectors with anything else (attributes, pseudo-classes, siblings) match nothing, and
 // the rules of @media blocks apply only when the block is for the screen.
 //
-// Every page is untrusted: a selector has at most kMaxCompounds parts, and matching one element
-// against one rule takes at most kMaxMatchSteps steps (beyond that it does not match).
+// Every page is untrusted: a selector has at most kMaxCompounds parts of at most kMaxClasses
+// classes each; matching one element against one rule takes at most kMaxMatchSteps steps (beyond
+// that it does not match), and against all the rules that might apply to it kMaxElementSteps
+// (the rules left then do not match).
 
 #include "spreadsheet/html/css_style.h"
 
@@ -27,6 +29,8 @@ class StyleSheet
 public:
     static constexpr int kMaxCompounds = 16;
     static constexpr int kMaxMatchSteps = 1024;
+    static constexpr int kMaxClasses = 32;
+    static constexpr int kMaxElementSteps = 16 * kMaxMatchSteps;
 
     StyleSheet() = default;
     static StyleSheet parse(QStringView css);

@@ -98,11 +98,34 @@ TEST(StyleSheetTest, HostileSelectorsStayCheap)
     EXPECT_EQ(sheet.cascade(target(output->document), u"").declarations.value("color"), "");
     gumbo_destroy_output(&kGumboDefaultOptions, output);
 
-    // More parts than a selector may have: the rule is not read.
+    // More parts than a selector may have, or more classes than a part may have: the rule is
+    // not read.
     QString tooLong;
     for (int i = 0; i < StyleSheet::kMaxCompounds + 1; ++i)
         tooLong += "div ";
     EXPECT_TRUE(StyleSheet::parse(tooLong + "{ color: red }").isEmpty());
+    EXPECT_TRUE(StyleSheet::parse(QString(".c").repeated(StyleSheet::kMaxClasses + 1) + "{ color: red }").isEmpty());
+    EXPECT_FALSE(StyleSheet::parse(QString(".c").repeated(StyleSheet::kMaxClasses) + "{ color: red }").isEmpty());
+}
+
+// One element is matched against all the rules that might apply to it within a bounded amount of
+// work: thousands of rules that each take their full share leave the rest unmatched.
+TEST(StyleSheetTest, AnElementsMatchingIsBoundedAcrossRules)
+{
+    QByteArray html;
+    for (int i = 0; i < 500; ++i)
+        html += "<div>";
+    html += "<span data-t>x</span>";
+    GumboOutput *output = gumbo_parse(html.constData());
+    QString costly = "section";
+    for (int i = 0; i < StyleSheet::kMaxCompounds - 2; ++i)
+        costly += " *";
+    costly += " span { color: red }\n";
+    const StyleSheet cheapFirst = StyleSheet::parse("span { font-weight: bold }\n" + costly.repeated(2000));
+    EXPECT_EQ(cheapFirst.cascade(target(output->document), u"").declarations.value("font-weight"), "bold");
+    const StyleSheet cheapLast = StyleSheet::parse(costly.repeated(2000) + "span { font-weight: bold }");
+    EXPECT_EQ(cheapLast.cascade(target(output->document), u"").declarations.value("font-weight"), "");
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
 }
 
 } // namespace
