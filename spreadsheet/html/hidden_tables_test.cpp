@@ -57,11 +57,17 @@ const Case kCases[] = {
      {{"A1", "left"}, {"B1", "p"}, {"B2", "q"}, {"A3", "next"}},
      {1},
      "1 row hidden by the page's styles was kept as a hidden row"},
-    // Hidden text that is not table data stays out, and nothing is said.
+    // Hidden text that is not table data stays out; a hidden cell in a row that shows is left out
+    // as a browser leaves it out, and the file says so.
     {"hidden text stays out",
      "<style>.menu{display:none}</style><div class=menu>Menu</div><table><tr><td>Total<span "
      "style='display:none'> (old)</span></td><td hidden>x</td><td>5</td></tr></table>",
      {{"A1", "Total"}, {"B1", "n:5"}},
+     {},
+     "1 table cell hidden by the page's styles was left out, as a browser leaves it out"},
+    {"hidden text outside tables is not told",
+     "<style>.menu{display:none}</style><div class=menu>Menu</div><p>Shown</p>",
+     {{"A1", "Shown"}},
      {},
      nullptr},
 };

@@ -88,8 +88,10 @@ void noteHowBuilt(WorkbookModel &workbook, const BuiltSheet &built)
         workbook.addOpenNote({QStringLiteral("%1 empty cells that a cell's text runs over were left without its format "
                                              "(one page gives at most %2 such cells a format)")
                                   .arg(built.blanksLeftUnformatted)
-                                  .arg(OverflowBlanks::kMaxPerDocument),
+                                  .arg(TableTally::kMaxOverflowBlanks),
                               false});
+    tell(built.hiddenCellsLeftOut, "1 table cell hidden by the page's styles was left out, as a browser leaves it out",
+         "%1 table cells hidden by the page's styles were left out, as a browser leaves them out");
     tell(built.tablesFlattened,
          "1 table nested more than 512 elements deep was read as text: its cells are joined",
          "%1 tables nested more than 512 elements deep were read as text: their cells are joined", true);

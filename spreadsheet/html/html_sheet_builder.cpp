@@ -65,7 +65,7 @@ public:
     }
 
     bool isOfficePage() const { return m_styles.isOfficePage(); }
-    std::int64_t overflowBlanksLeftOut() const { return m_overflowBlanks.leftOut; }
+    const TableTally &tally() const { return m_tally; }
 
 private:
     // A table outside tables starts from the plain look, as browsers draw it. One with text
@@ -108,7 +108,7 @@ private:
             reader = [this, depth](const GumboInternalNode *cell, const RunStyle &cellLook, const BoxFormat &cellBox) {
                 return cellItems(cell, cellLook, cellBox, depth);
             };
-        return TableContext{m_styles, look, inherited, reader, m_overflowBlanks};
+        return TableContext{m_styles, look, inherited, reader, m_tally};
     }
 
     // What a cell holds, top to bottom: its text, split where tables inside it stand.
@@ -156,7 +156,7 @@ private:
     std::optional<ChosenTables> m_chosen; // none: every table is placed
     bool m_tablesOnly;
     std::deque<CellReader> m_readers; // one per nesting depth, kept in place while grids refer to them
-    OverflowBlanks m_overflowBlanks;
+    TableTally m_tally;
 };
 
 } // namespace
@@ -167,7 +167,8 @@ BuiltSheet buildSheetFromHtml(const GumboInternalNode *root, SheetModel &sheet, 
     Builder builder(sheet, root, linkedSheets, choice);
     builder.build(root);
     BuiltSheet built;
-    built.blanksLeftUnformatted = builder.overflowBlanksLeftOut();
+    built.blanksLeftUnformatted = builder.tally().overflowBlanksLeftOut;
+    built.hiddenCellsLeftOut = builder.tally().hiddenCellsLeftOut;
     if (!builder.isOfficePage()) {
         // Every line hidden on such a page was hidden by its styles and kept.
         built.rowsKeptHidden = sheet.hiddenRows().count();

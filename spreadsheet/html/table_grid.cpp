@@ -214,8 +214,10 @@ private:
             if (!isElement(cell) || (cell->v.element.tag != GUMBO_TAG_TD && cell->v.element.tag != GUMBO_TAG_TH))
                 continue;
             const ElementStyle style = m_context.styles.resolve(cell);
-            if (style.hidden)
+            if (style.hidden) {
+                m_context.tally.hiddenCellsLeftOut += m_context.styles.isOfficePage() ? 0 : 1;
                 continue;
+            }
             while (size_t(column) < coveredUntil.size() && coveredUntil[size_t(column)] > r)
                 ++column;
             if (column >= kMaxColumns)
@@ -250,11 +252,11 @@ private:
             // The columns an overflow span passes over keep the cell's format, empty (a cell
             // without a format of its own needs nothing there).
             const bool formatted = box.fill != kNoColor || box.align != HAlign::General;
-            OverflowBlanks &blanks = m_context.overflowBlanks;
+            TableTally &tally = m_context.tally;
             const std::int64_t wanted = formatted ? columnSpan - merged : 0;
-            const std::int64_t given = std::min(wanted, std::max<std::int64_t>(blanks.left, 0));
-            blanks.left -= given;
-            blanks.leftOut += wanted - given;
+            const std::int64_t given = std::min(wanted, std::max<std::int64_t>(tally.overflowBlanksLeft, 0));
+            tally.overflowBlanksLeft -= given;
+            tally.overflowBlanksLeftOut += wanted - given;
             for (std::int32_t extra = merged; extra < merged + given; ++extra) {
                 GridCell blank;
                 blank.row = m_grid->rows + r;

@@ -24,13 +24,16 @@ BoxFormat inherit(const BoxFormat &own, const BoxFormat &outer);
 using CellReader =
     std::function<Items(const GumboInternalNode *cell, const RunStyle &look, const BoxFormat &inherited)>;
 
-// The empty cells that text running over its neighbours (mso-ignore:colspan) gives its format:
-// a page may ask for millions, so one document gets a bounded number; the rest stay unformatted.
-struct OverflowBlanks
+// What the tables of one document count as they are read. The empty cells that text running
+// over its neighbours (mso-ignore:colspan) gives its format: a page may ask for millions, so one
+// document gets a bounded number and the rest stay unformatted. The cells a page hides in rows it
+// shows are left out, as a browser leaves them out; the run says how many.
+struct TableTally
 {
-    static constexpr std::int64_t kMaxPerDocument = 250000;
-    std::int64_t left = kMaxPerDocument;
-    std::int64_t leftOut = 0; // formatted blanks the bound left without their format
+    static constexpr std::int64_t kMaxOverflowBlanks = 250000;
+    std::int64_t overflowBlanksLeft = kMaxOverflowBlanks;
+    std::int64_t overflowBlanksLeftOut = 0; // formatted blanks the bound left without their format
+    std::int64_t hiddenCellsLeftOut = 0;    // cells hidden by the page's styles (not an office page's)
 };
 
 struct TableContext
@@ -39,7 +42,7 @@ struct TableContext
     RunStyle look;       // the look the table's text starts from
     BoxFormat inherited; // what the table inherits from the cells around it
     const CellReader &readCell;
-    OverflowBlanks &overflowBlanks;
+    TableTally &tally;
 };
 
 // The grid of `table`. With a `sink`, the cells go to it as they are made and the grid comes back
