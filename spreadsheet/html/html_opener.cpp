@@ -6,6 +6,8 @@
 #include "spreadsheet/html/html_sheet_builder.h"
 #include "spreadsheet/html/nesting_limit.h"
 #include "spreadsheet/html/parse_arena.h"
+#include "spreadsheet/html/set_members.h"
+#include "spreadsheet/html/single_file_page.h"
 #include "spreadsheet/model/sheet_names.h"
 #include "spreadsheet/html/text_decoding.h"
 #include "spreadsheet/html/web_page_set.h"
@@ -45,21 +47,44 @@ void checkMemoryFor(qint64 fileBytes)
                               .arg(qint64(*available) / (1024 * 1024)));
 }
 
-QByteArray readFile(const QString &path, platform::FileSystem &fileSystem)
+QByteArray readFile(const QString &path, platform::FileSystem &fileSystem, qint64 maxBytes = kMaxFileBytes)
 {
     try {
         const std::unique_ptr<platform::InputFile> file = fileSystem.openForReading(path);
-        if (file->size() > kMaxFileBytes)
+        if (file->size() > maxBytes)
             throw OpenFailure(OpenFailureKind::TooLarge,
                               QStringLiteral("the file is %1 MB; files larger than %2 MB cannot be opened")
                                   .arg(file->size() / (1024 * 1024))
-                                  .arg(kMaxFileBytes / (1024 * 1024)));
+                                  .arg(maxBytes / (1024 * 1024)));
         checkMemoryFor(file->size());
         return file->readAll();
     } catch (const platform::Failure &failure) {
         throw OpenFailure(OpenFailureKind::Unreadable, failure.text());
     }
 }
+
+// The files of a web-page set on disk, from inside the main file's folder only.
+class FolderMembers : public SetMembers
+{
+public:
+    FolderMembers(const QString &mainPath, platform::FileSystem &fileSystem)
+        : m_folder(QFileInfo(mainPath).absolutePath()), m_fileSystem(fileSystem) // text only: nothing is looked up
+    {
+    }
+    QString locate(const QString &address, const QString &from) override
+    {
+        return resolveSheetSource(m_folder, address, m_fileSystem, from.isEmpty() ? QString() : QFileInfo(from).absolutePath());
+    }
+    QByteArray readUtf8(const QString &member, qint64 maxBytes) override
+    {
+        return decodeHtmlToUtf8(readFile(member, m_fileSystem, maxBytes));
+    }
+    QString place() const override { return QStringLiteral("the workbook's folder"); }
+
+private:
+    QString m_folder;
+    platform::FileSystem &m_fileSystem;
+};
 
 void buildSheet(const QByteArray &utf8, SheetModel &sheet, const QString &linkedSheets, const TableChoice &choice)
 {
@@ -72,26 +97,24 @@ void buildSheet(const QByteArray &utf8, SheetModel &sheet, const QString &linked
     buildSheetFromHtml(output->document, sheet, linkedSheets, choice);
 }
 
-// The style sheets a sheet file of a web-page set links to, read from inside the set's folder
+// The style sheets a sheet file of a web-page set links to, read from among the set's members
 // only; one that is outside, missing or unreadable is left out, as a browser draws the page
 // without it. Nothing else a page links to is ever read. Every sheet of a set links the same
 // style sheet: `read` keeps each one's text (empty when left out), so it is read once.
-QString linkedSheetsOf(const QByteArray &sheetUtf8, const QString &setFolder, const QString &sheetPath,
-                       platform::FileSystem &fileSystem, QHash<QString, QString> &read)
+QString linkedSheetsOf(const QByteArray &sheetUtf8, const QString &sheetMember, SetMembers &members,
+                       QHash<QString, QString> &read)
 {
     QString css;
     for (const QString &address : linkedStyleSheets(sheetUtf8)) {
-        const QString path = resolveSheetSource(setFolder, address, fileSystem, QFileInfo(sheetPath).absolutePath());
+        const QString path = members.locate(address, sheetMember);
         if (path.isEmpty())
             continue;
         auto known = read.find(path);
         if (known == read.end()) {
             known = read.insert(path, QString());
             try {
-                const std::unique_ptr<platform::InputFile> file = fileSystem.openForReading(path);
-                if (file->size() <= kMaxStyleSheetBytes)
-                    *known = QString::fromUtf8(decodeHtmlToUtf8(file->readAll())) + u'\n';
-            } catch (const platform::Failure &) {
+                *known = QString::fromUtf8(members.readUtf8(path, kMaxStyleSheetBytes)) + u'\n';
+            } catch (const OpenFailure &) {
             }
         }
         css += *known;
@@ -101,22 +124,20 @@ QString linkedSheetsOf(const QByteArray &sheetUtf8, const QString &setFolder, co
 
 // A workbook saved as a web page: one sheet per listed sheet file, in list order.
 std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteArray &utf8,
-                                              const std::vector<ListedSheet> &listed, platform::FileSystem &fileSystem,
+                                              const std::vector<ListedSheet> &listed, SetMembers &members,
                                               const TableChoice &choice)
 {
-    const QString folder = QFileInfo(path).absolutePath(); // text only: nothing is looked up
     QHash<QString, QString> styleSheets;
     auto workbook = freedInBackground(std::make_unique<WorkbookModel>(QFileInfo(path).fileName()));
     for (const ListedSheet &entry : listed) {
-        const QString source = resolveSheetSource(folder, entry.source, fileSystem);
+        const QString source = members.locate(entry.source);
         if (source.isEmpty())
             throw OpenFailure(OpenFailureKind::OutsideTheSet,
-                              QStringLiteral("the sheet \"%1\" refers to \"%2\", which is not a file in the workbook's "
-                                             "folder")
-                                  .arg(entry.name, entry.source));
+                              QStringLiteral("the sheet \"%1\" refers to \"%2\", which is not a file in %3")
+                                  .arg(entry.name, entry.source, members.place()));
         QByteArray sheetBytes;
         try {
-            sheetBytes = decodeHtmlToUtf8(readFile(source, fileSystem));
+            sheetBytes = members.readUtf8(source, kMaxFileBytes);
         } catch (const OpenFailure &failure) {
             throw OpenFailure(failure.kind(), QStringLiteral("the sheet \"%1\" (%2) cannot be read: %3")
                                                   .arg(entry.name, entry.source, failure.text()));
@@ -125,7 +146,7 @@ std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteAr
         for (int n = 2; workbook->nameTaken(name); ++n)
             name = sheetNameFrom(entry.name.left(kMaxSheetNameLength - 4) + QStringLiteral(" (%1)").arg(n), name);
         auto sheet = workbook->insertSheet(workbook->sheetCount(), name);
-        buildSheet(sheetBytes, *sheet, linkedSheetsOf(sheetBytes, folder, source, fileSystem, styleSheets), choice);
+        buildSheet(sheetBytes, *sheet, linkedSheetsOf(sheetBytes, source, members, styleSheets), choice);
         sheet->setHidden(entry.hidden || sheetFileIsHidden(sheetBytes));
     }
     workbook->activate(0);
@@ -133,14 +154,16 @@ std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteAr
     return workbook;
 }
 
+// `linkedSheets`: the style sheets a single-file page holds for the page.
 std::shared_ptr<WorkbookModel> workbookFromUtf8(const QByteArray &utf8, const QString &fileName,
-                                                const TableChoice &choice = TableChoice())
+                                                const TableChoice &choice = TableChoice(),
+                                                const QString &linkedSheets = QString())
 {
     auto workbook = freedInBackground(std::make_unique<WorkbookModel>(fileName));
     const QString named = ownSheetName(utf8);
     const QString fallback = sheetNameFrom(QFileInfo(fileName).completeBaseName(), QStringLiteral("Sheet1"));
     auto sheet = workbook->insertSheet(0, named.isEmpty() ? fallback : sheetNameFrom(named, fallback));
-    buildSheet(utf8, *sheet, QString(), choice);
+    buildSheet(utf8, *sheet, linkedSheets, choice);
     workbook->activate(0);
     return workbook;
 }
@@ -161,11 +184,23 @@ std::shared_ptr<WorkbookModel> openHtmlWorkbook(const QString &path, platform::F
                                                 const TableChoice &choice)
 {
     const QByteArray bytes = readFile(path, fileSystem);
+    if (isMimeMessage(bytes)) {
+        // A single-file page: its workbook or its page, with the style sheets among its parts.
+        SingleFilePage page(bytes);
+        const QByteArray utf8 = page.pageUtf8();
+        const std::vector<ListedSheet> listed = listedSheets(utf8);
+        if (!listed.empty())
+            return openWebPageSet(path, utf8, listed, page, choice);
+        QHash<QString, QString> styleSheets;
+        return workbookFromUtf8(utf8, QFileInfo(path).fileName(), choice, linkedSheetsOf(utf8, QString(), page, styleSheets));
+    }
     refuseBinary(bytes);
     const QByteArray utf8 = decodeHtmlToUtf8(bytes);
     const std::vector<ListedSheet> listed = listedSheets(utf8);
-    if (!listed.empty())
-        return openWebPageSet(path, utf8, listed, fileSystem, choice);
+    if (!listed.empty()) {
+        FolderMembers folder(path, fileSystem);
+        return openWebPageSet(path, utf8, listed, folder, choice);
+    }
     return workbookFromUtf8(utf8, QFileInfo(path).fileName(), choice);
 }
 

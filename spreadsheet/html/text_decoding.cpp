@@ -123,4 +123,16 @@ QByteArray decodeHtmlToUtf8(const QByteArray &bytes)
     return converted;
 }
 
+QByteArray decodeHtmlToUtf8(const QByteArray &bytes, const QByteArray &statedCharset)
+{
+    const QByteArray label = canonicalLabel(statedCharset);
+    const bool marked = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    if (!label.isEmpty() && !marked) {
+        const QByteArray converted = decodeAs(bytes, label);
+        if (!converted.isNull())
+            return converted;
+    }
+    return decodeHtmlToUtf8(bytes);
+}
+
 } // namespace spreadsheet
