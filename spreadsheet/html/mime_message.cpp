@@ -120,6 +120,11 @@ ContentType parseContentType(const QByteArray &value)
         const qsizetype equals = value.indexOf('=', at);
         if (equals < 0)
             break;
+        const qsizetype nextParameter = value.indexOf(';', at);
+        if (nextParameter >= 0 && nextParameter < equals) {
+            at = nextParameter; // a parameter without a value says nothing
+            continue;
+        }
         const QByteArray name = value.mid(at, equals - at).trimmed().toLower();
         at = equals + 1;
         while (at < value.size() && isSpace(value[at]))

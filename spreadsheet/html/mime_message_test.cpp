@@ -73,7 +73,7 @@ TEST(MimeMessageTest, ReadsHeadersLocationsAndNestedMultiparts)
     const QByteArray inner = "Content-Type: multipart/alternative; boundary=inner\r\n"
                              "Content-Location: file:///C:/Reports/Book_files/\r\n\r\n"
                              "--inner\r\nContent-Type: text/plain\r\n\r\nplain\r\n"
-                             "--inner\r\nContent-Location: sheet001.htm\r\nContent-Type: text/html;\r\n charset=\"Windows-1252\"\r\n\r\n"
+                             "--inner\r\nContent-Location: sheet001.htm\r\nContent-Type: text/html; format;\r\n charset=\"Windows-1252\"\r\n\r\n"
                              "<p>inner</p>\r\n--inner--";
     const MimeMessage message = readMimeMessage(related(
         {"Content-Location: file:///C:/Reports/Book.htm\r\nContent-Type: text/html; charset=us-ascii\r\n"
