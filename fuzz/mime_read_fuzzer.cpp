@@ -15,10 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         spreadsheet::SingleFilePage page(bytes);
         const QByteArray utf8 = page.pageUtf8();
-        for (const spreadsheet::ListedSheet &sheet : spreadsheet::listedSheets(utf8)) {
-            const QString member = page.locate(sheet.source);
-            if (!member.isEmpty())
-                (void)spreadsheet::linkedStyleSheets(page.readUtf8(member, qint64(1) << 20));
+        for (const spreadsheet::ListedSheet &sheet : spreadsheet::listedSheets(utf8).sheets) {
+            const spreadsheet::SetFile member = page.locate(sheet.source, spreadsheet::SetFileKind::Sheet);
+            if (!member.path.isEmpty())
+                (void)spreadsheet::linkedStyleSheets(page.readUtf8(member.path, qint64(1) << 20));
         }
     } catch (const spreadsheet::OpenFailure &) {
     }

@@ -6,6 +6,7 @@
 #include "spreadsheet/html/html_sheet_builder.h"
 #include "spreadsheet/html/nesting_limit.h"
 #include "spreadsheet/html/parse_arena.h"
+#include "spreadsheet/html/set_files.h"
 #include "spreadsheet/html/set_members.h"
 #include "spreadsheet/html/single_file_page.h"
 #include "spreadsheet/model/sheet_names.h"
@@ -63,30 +64,28 @@ QByteArray readFile(const QString &path, platform::FileSystem &fileSystem, qint6
     }
 }
 
-// The files of a web-page set on disk, from inside the main file's folder only.
+// The files of a web-page set on disk, from its companion folder only (set_files.h).
 class FolderMembers : public SetMembers
 {
 public:
-    FolderMembers(const QString &mainPath, platform::FileSystem &fileSystem)
-        : m_folder(QFileInfo(mainPath).absolutePath()), m_fileSystem(fileSystem) // text only: nothing is looked up
+    FolderMembers(const QString &mainPath, platform::FileSystem &fileSystem) : m_mainPath(mainPath), m_fileSystem(fileSystem)
     {
     }
-    QString locate(const QString &address, const QString &from) override
+    SetFile locate(const QString &address, SetFileKind kind, const QString &from) override
     {
-        return resolveSheetSource(m_folder, address, m_fileSystem, from.isEmpty() ? QString() : QFileInfo(from).absolutePath());
+        return setFile(m_mainPath, address, kind, m_fileSystem, from.isEmpty() ? QString() : QFileInfo(from).absolutePath());
     }
     QByteArray readUtf8(const QString &member, qint64 maxBytes) override
     {
         return decodeHtmlToUtf8(readFile(member, m_fileSystem, maxBytes));
     }
-    QString place() const override { return QStringLiteral("the workbook's folder"); }
 
 private:
-    QString m_folder;
+    QString m_mainPath;
     platform::FileSystem &m_fileSystem;
 };
 
-void buildSheet(const QByteArray &utf8, SheetModel &sheet, const QString &linkedSheets, const TableChoice &choice)
+BuiltSheet buildSheet(const QByteArray &utf8, SheetModel &sheet, const QString &linkedSheets, const TableChoice &choice)
 {
     const QByteArray limited = limitNesting(utf8);
     // The tree lives in the arena and goes with it; it is not freed node by node.
@@ -94,26 +93,42 @@ void buildSheet(const QByteArray &utf8, SheetModel &sheet, const QString &linked
     const GumboOutput *output = arena.parse(limited);
     if (!output)
         throw OpenFailure(OpenFailureKind::ParserFailed, QStringLiteral("the HTML parser failed"));
-    buildSheetFromHtml(output->document, sheet, linkedSheets, choice);
+    return buildSheetFromHtml(output->document, sheet, linkedSheets, choice);
 }
 
-// The style sheets a sheet file of a web-page set links to, read from among the set's members
-// only; one that is outside, missing or unreadable is left out, as a browser draws the page
-// without it. Nothing else a page links to is ever read. Every sheet of a set links the same
-// style sheet: `read` keeps each one's text (empty when left out), so it is read once.
+// Tells, once per file, what the page's styles hid and the sheet keeps as hidden lines.
+void noteKeptHidden(WorkbookModel &workbook, const BuiltSheet &built)
+{
+    const auto tell = [&](std::int64_t count, const char *one, const char *many) {
+        if (count > 0)
+            workbook.addOpenNote({count == 1 ? QString::fromUtf8(one) : QString::fromUtf8(many).arg(count), false});
+    };
+    tell(built.rowsKeptHidden, "1 row hidden by the page's styles was kept as a hidden row",
+         "%1 rows hidden by the page's styles were kept as hidden rows");
+    tell(built.columnsKeptHidden, "1 column hidden by the page's styles was kept as a hidden column",
+         "%1 columns hidden by the page's styles were kept as hidden columns");
+}
+
+// The style sheets a sheet file of a web-page set links to, read from the set's own members only
+// (its own folder, set_files.h, or the parts of a single-file page); one that is elsewhere,
+// missing or not text is left out, as a browser draws the page without it. Nothing else a page
+// links to is ever read. Every sheet of a set links the same style sheet: `read` keeps each one's
+// text (empty when left out), so it is read once.
 QString linkedSheetsOf(const QByteArray &sheetUtf8, const QString &sheetMember, SetMembers &members,
                        QHash<QString, QString> &read)
 {
     QString css;
     for (const QString &address : linkedStyleSheets(sheetUtf8)) {
-        const QString path = members.locate(address, sheetMember);
-        if (path.isEmpty())
+        const SetFile file = members.locate(address, SetFileKind::StyleSheet, sheetMember);
+        if (file.path.isEmpty())
             continue;
-        auto known = read.find(path);
+        auto known = read.find(file.path);
         if (known == read.end()) {
-            known = read.insert(path, QString());
+            known = read.insert(file.path, QString());
             try {
-                *known = QString::fromUtf8(members.readUtf8(path, kMaxStyleSheetBytes)) + u'\n';
+                const QByteArray utf8 = members.readUtf8(file.path, kMaxStyleSheetBytes);
+                if (isHtmlText(utf8))
+                    *known = QString::fromUtf8(utf8) + u'\n';
             } catch (const OpenFailure &) {
             }
         }
@@ -122,33 +137,65 @@ QString linkedSheetsOf(const QByteArray &sheetUtf8, const QString &sheetMember, 
     return css;
 }
 
-// A workbook saved as a web page: one sheet per listed sheet file, in list order.
-std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteArray &utf8,
-                                              const std::vector<ListedSheet> &listed, SetMembers &members,
-                                              const TableChoice &choice)
+QString leftOut(const ListedSheet &entry, const QString &problem)
 {
-    QHash<QString, QString> styleSheets;
+    return QStringLiteral("the sheet \"%1\" refers to \"%2\", which was left out: %3").arg(entry.name, entry.source, problem);
+}
+
+// A workbook saved as a web page: one sheet per listed sheet file, in list order. A listed file the
+// set may not read is reported and left out; the other sheets still arrive.
+std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteArray &utf8, const SheetListing &listing,
+                                              SetMembers &members, const TableChoice &choice)
+{
     auto workbook = freedInBackground(std::make_unique<WorkbookModel>(QFileInfo(path).fileName()));
-    for (const ListedSheet &entry : listed) {
-        const QString source = members.locate(entry.source);
-        if (source.isEmpty())
-            throw OpenFailure(OpenFailureKind::OutsideTheSet,
-                              QStringLiteral("the sheet \"%1\" refers to \"%2\", which is not a file in %3")
-                                  .arg(entry.name, entry.source, members.place()));
+    if (listing.cut)
+        workbook->addOpenNote({QStringLiteral("the list of the workbook's sheets is larger than %1 MB: only the %2 "
+                                                "sheets listed before that were read")
+                                     .arg(kMaxWorkbookBlockBytes >> 20)
+                                     .arg(listing.sheets.size()), true});
+    // Which listed files the set may read, looked up before any is read: the whole set is held at
+    // once, so its memory is that of all its sheet files together.
+    std::vector<SetFile> files;
+    qint64 setBytes = 0;
+    for (const ListedSheet &entry : listing.sheets) {
+        files.push_back(members.locate(entry.source, SetFileKind::Sheet));
+        setBytes += files.back().bytes;
+    }
+    checkMemoryFor(setBytes);
+    QStringList refused;
+    QHash<QString, QString> styleSheets;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const ListedSheet &entry = listing.sheets[i];
+        if (files[i].path.isEmpty()) {
+            refused << leftOut(entry, files[i].problem);
+            continue;
+        }
         QByteArray sheetBytes;
         try {
-            sheetBytes = members.readUtf8(source, kMaxFileBytes);
+            sheetBytes = members.readUtf8(files[i].path, kMaxFileBytes);
         } catch (const OpenFailure &failure) {
             throw OpenFailure(failure.kind(), QStringLiteral("the sheet \"%1\" (%2) cannot be read: %3")
                                                   .arg(entry.name, entry.source, failure.text()));
+        }
+        if (!isHtmlText(sheetBytes)) {
+            refused << leftOut(entry, QStringLiteral("it holds binary data, not HTML text"));
+            continue;
         }
         QString name = sheetNameFrom(entry.name, QStringLiteral("Sheet%1").arg(workbook->sheetCount() + 1));
         for (int n = 2; workbook->nameTaken(name); ++n)
             name = sheetNameFrom(entry.name.left(kMaxSheetNameLength - 4) + QStringLiteral(" (%1)").arg(n), name);
         auto sheet = workbook->insertSheet(workbook->sheetCount(), name);
-        buildSheet(sheetBytes, *sheet, linkedSheetsOf(sheetBytes, source, members, styleSheets), choice);
+        buildSheet(sheetBytes, *sheet, linkedSheetsOf(sheetBytes, files[i].path, members, styleSheets), choice);
         sheet->setHidden(entry.hidden || sheetFileIsHidden(sheetBytes));
     }
+    if (workbook->sheetCount() == 0)
+        throw OpenFailure(OpenFailureKind::OutsideTheSet,
+                          refused.size() == 1 ? refused.front()
+                                              : QStringLiteral("%1 (and %2 more sheets left out)")
+                                                    .arg(refused.front())
+                                                    .arg(refused.size() - 1));
+    for (const QString &warning : refused)
+        workbook->addOpenNote({warning, true});
     workbook->activate(0);
     workbook->activateVisible(listedActiveSheet(utf8));
     return workbook;
@@ -163,7 +210,7 @@ std::shared_ptr<WorkbookModel> workbookFromUtf8(const QByteArray &utf8, const QS
     const QString named = ownSheetName(utf8);
     const QString fallback = sheetNameFrom(QFileInfo(fileName).completeBaseName(), QStringLiteral("Sheet1"));
     auto sheet = workbook->insertSheet(0, named.isEmpty() ? fallback : sheetNameFrom(named, fallback));
-    buildSheet(utf8, *sheet, linkedSheets, choice);
+    noteKeptHidden(*workbook, buildSheet(utf8, *sheet, linkedSheets, choice));
     workbook->activate(0);
     return workbook;
 }
@@ -184,24 +231,31 @@ std::shared_ptr<WorkbookModel> openHtmlWorkbook(const QString &path, platform::F
                                                 const TableChoice &choice)
 {
     const QByteArray bytes = readFile(path, fileSystem);
-    if (isMimeMessage(bytes)) {
-        // A single-file page: its workbook or its page, with the style sheets among its parts.
-        SingleFilePage page(bytes);
-        const QByteArray utf8 = page.pageUtf8();
-        const std::vector<ListedSheet> listed = listedSheets(utf8);
-        if (!listed.empty())
-            return openWebPageSet(path, utf8, listed, page, choice);
-        QHash<QString, QString> styleSheets;
-        return workbookFromUtf8(utf8, QFileInfo(path).fileName(), choice, linkedSheetsOf(utf8, QString(), page, styleSheets));
+    // A single-file page is known by its content, whatever its name; its members are its parts.
+    const bool singleFile = isMimeMessage(bytes);
+    std::unique_ptr<SetMembers> members;
+    QByteArray utf8;
+    if (singleFile) {
+        auto page = std::make_unique<SingleFilePage>(bytes);
+        utf8 = page->pageUtf8();
+        members = std::move(page);
+    } else {
+        refuseBinary(bytes);
+        utf8 = decodeHtmlToUtf8(bytes);
+        members = std::make_unique<FolderMembers>(path, fileSystem);
     }
-    refuseBinary(bytes);
-    const QByteArray utf8 = decodeHtmlToUtf8(bytes);
-    const std::vector<ListedSheet> listed = listedSheets(utf8);
-    if (!listed.empty()) {
-        FolderMembers folder(path, fileSystem);
-        return openWebPageSet(path, utf8, listed, folder, choice);
-    }
-    return workbookFromUtf8(utf8, QFileInfo(path).fileName(), choice);
+    const SheetListing listing = listedSheets(utf8);
+    if (!listing.sheets.empty())
+        return openWebPageSet(path, utf8, listing, *members, choice);
+    // A single-file page brings the style sheets it holds; an ordinary page's links are never followed.
+    QHash<QString, QString> styleSheets;
+    const QString linked = singleFile ? linkedSheetsOf(utf8, QString(), *members, styleSheets) : QString();
+    auto workbook = workbookFromUtf8(utf8, QFileInfo(path).fileName(), choice, linked);
+    if (listing.cut)
+        workbook->addOpenNote({QStringLiteral("the list of the workbook's sheets is larger than %1 MB and names no "
+                                                "sheet before that: the file was read as an ordinary page")
+                                     .arg(kMaxWorkbookBlockBytes >> 20), true});
+    return workbook;
 }
 
 std::shared_ptr<WorkbookModel> workbookFromHtml(const QByteArray &bytes, const QString &fileName)

@@ -43,24 +43,37 @@ SingleFilePage::SingleFilePage(const QByteArray &bytes, const MimeLimits &limits
         throw OpenFailure(OpenFailureKind::NotHtml, QStringLiteral("the single-file page holds no HTML part"));
 }
 
-QString SingleFilePage::locate(const QString &address, const QString &from)
+SetFile SingleFilePage::locate(const QString &address, SetFileKind kind, const QString &from)
+{
+    const SetFile found = member(partNamed(address, from));
+    // As a set on disk never reads its main file as a sheet, the page is no sheet of its own.
+    if (kind == SetFileKind::Sheet && found.path == QString::number(m_page))
+        return {QString(), QStringLiteral("it is the single-file page's own page"), 0};
+    return found;
+}
+
+int SingleFilePage::partNamed(const QString &address, const QString &from) const
 {
     QString written = address.trimmed();
     written.replace(u'\\', u'/');
+    if (written.startsWith(QLatin1String("cid:"), Qt::CaseInsensitive))
+        return m_byContentId.value(QUrl::fromPercentEncoding(written.mid(4).toUtf8()).toUtf8(), -1);
     if (written.isEmpty())
-        return {};
-    if (written.startsWith(QLatin1String("cid:"), Qt::CaseInsensitive)) {
-        const auto found = m_byContentId.constFind(QUrl::fromPercentEncoding(written.mid(4).toUtf8()).toUtf8());
-        return found == m_byContentId.cend() ? QString() : QString::number(*found);
-    }
+        return -1;
     bool known = false;
     const int relativeTo = from.isEmpty() ? m_page : from.toInt(&known);
     const QString base = known || from.isEmpty() ? m_message.parts[size_t(relativeTo)].location : QString();
     const QUrl url(written);
     const QString wanted = comparable(base.isEmpty() ? url : QUrl(base).resolved(url));
     // Pages saved on a system whose file names ignore case may write a name in another case.
-    const int found = m_byLocation.value(wanted, m_byFoldedLocation.value(wanted.toCaseFolded(), -1));
-    return found < 0 ? QString() : QString::number(found);
+    return m_byLocation.value(wanted, m_byFoldedLocation.value(wanted.toCaseFolded(), -1));
+}
+
+SetFile SingleFilePage::member(int index) const
+{
+    if (index < 0)
+        return {QString(), QStringLiteral("it is not a part of the single-file page"), 0};
+    return {QString::number(index), QString(), m_message.parts[size_t(index)].body.size()};
 }
 
 QByteArray SingleFilePage::readUtf8(const QString &member, qint64 maxBytes)

@@ -22,11 +22,14 @@ public:
     // The page's text in UTF-8.
     QByteArray pageUtf8() { return readUtf8(QString::number(m_page), m_limits.maxPartBytes); }
 
-    QString locate(const QString &address, const QString &from = QString()) override;
+    // Any kind of part may be named: what is not HTML text is left out when it is read.
+    SetFile locate(const QString &address, SetFileKind kind, const QString &from = QString()) override;
     QByteArray readUtf8(const QString &member, qint64 maxBytes) override;
-    QString place() const override { return QStringLiteral("the single-file page"); }
 
 private:
+    int partNamed(const QString &address, const QString &from) const; // -1 for none
+    SetFile member(int index) const;                                   // the part at `index`, or none for -1
+
     MimeMessage m_message;
     MimeLimits m_limits;
     int m_page = -1;

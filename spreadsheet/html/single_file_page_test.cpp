@@ -132,8 +132,8 @@ TEST(SingleFilePageTest, AMessageIsKnownByItsContentWhateverItsName)
         EXPECT_EQ(openHtmlWorkbook(testing_fakes::writeFile(dir.path(), name, bytes))->sheetCount(), 2) << name;
 }
 
-// A part is found among the parts or not at all: a file of the same name beside the page, or an
-// address that climbs out of the page's folder, is never read.
+// A part is found among the parts or not at all: a file of the same name beside the page is never
+// read; the sheet is left out and said so, and the other sheet arrives.
 TEST(SingleFilePageTest, ASheetMissingFromThePartsIsNeverReadFromTheDisk)
 {
     QTemporaryDir dir;
@@ -141,33 +141,47 @@ TEST(SingleFilePageTest, ASheetMissingFromThePartsIsNeverReadFromTheDisk)
     bytes.replace("Content-Location: file:///C:/Reports/Book_files/sheet002.htm",
                   "Content-Location: file:///C:/Reports/Book_files/elsewhere.htm");
     testing_fakes::writeFile(dir.path(), "Book_files/sheet002.htm", "<p>from the disk</p>");
-    const auto failure = failureOpening(testing_fakes::writeFile(dir.path(), "Book.mht", bytes));
+    const auto book = openHtmlWorkbook(testing_fakes::writeFile(dir.path(), "Book.mht", bytes));
+    ASSERT_EQ(book->sheetCount(), 1);
+    EXPECT_EQ(book->sheet(0)->name(), "Sales");
+    ASSERT_EQ(book->openNotes().size(), 1u);
+    EXPECT_EQ(book->openNotes()[0].text, "the sheet \"Notes\" refers to \"Book_files/sheet002.htm\", which was left out: "
+                                         "it is not a part of the single-file page");
+    EXPECT_TRUE(book->openNotes()[0].lostContent);
+
+    // With no sheet among the parts, nothing opens.
+    bytes.replace("Content-Location: file:///C:/Reports/Book_files/sheet001.htm",
+                  "Content-Location: file:///C:/Reports/Book_files/other.htm");
+    const auto failure = failureOpening(testing_fakes::writeFile(dir.path(), "None.mht", bytes));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), OpenFailureKind::OutsideTheSet);
-    EXPECT_EQ(failure->text(), "the sheet \"Notes\" refers to \"Book_files/sheet002.htm\", which is not a file in the "
-                               "single-file page");
 }
 
-// A sheet naming the main part (a loop back to the workbook) or the same part twice is read from
-// the part that is there, and the workbook opens as the same set on disk does.
-TEST(SingleFilePageTest, PartsNamedTwiceOrInALoopOpenAsOnDisk)
+// A part named by two sheets is read once and gives both; a sheet naming the page itself (a loop
+// back to the workbook) is left out and said so, as a set on disk never reads its main file as a
+// sheet.
+TEST(SingleFilePageTest, APartNamedTwiceGivesBothSheetsAndALoopIsLeftOut)
 {
     QTemporaryDir dir;
-    QByteArray bytes = testing_fakes::readFile(fixture("Book.mht"));
-    bytes.replace("HRef=3D\"Book_files/sheet001.htm\"", "HRef=3D\"Book.htm\"");
-    bytes.replace("HRef=3D\"Book_files/sheet002.htm\"", "HRef=3D\"Book_files/sheet001.htm\"");
-    const auto single = openHtmlWorkbook(testing_fakes::writeFile(dir.path(), "Loop.mht", bytes));
-    QByteArray main = testing_fakes::readFile(fixture("Book_set/Book.htm"));
-    main.replace("HRef=\"Book_files/sheet001.htm\"", "HRef=\"Loop.htm\"");
-    main.replace("HRef=\"Book_files/sheet002.htm\"", "HRef=\"Book_files/sheet001.htm\"");
-    for (const char *file : {"Book_files/sheet001.htm", "Book_files/stylesheet.css"})
-        testing_fakes::writeFile(dir.path(), file, testing_fakes::readFile(fixture("Book_set/") + file));
-    const auto set = openHtmlWorkbook(testing_fakes::writeFile(dir.path(), "Loop.htm", main));
-    ASSERT_EQ(single->sheetCount(), 2);
-    ASSERT_EQ(set->sheetCount(), 2);
-    for (int i = 0; i < 2; ++i)
-        expectSameSheet(*single->sheet(i), *set->sheet(i));
-    EXPECT_EQ(shown(single->sheet(1)->cell(2, 0)), QString::fromUtf8("Caf\u00e9 Z\u00fcrich"));
+    const QByteArray bytes = testing_fakes::readFile(fixture("Book.mht"));
+    QByteArray twice = bytes;
+    twice.replace("HRef=3D\"Book_files/sheet002.htm\"", "HRef=3D\"Book_files/sheet001.htm\"");
+    const auto both = openHtmlWorkbook(testing_fakes::writeFile(dir.path(), "Twice.mht", twice));
+    ASSERT_EQ(both->sheetCount(), 2);
+    EXPECT_EQ(both->sheet(1)->name(), "Notes");
+    EXPECT_EQ(shown(both->sheet(1)->cell(2, 0)), QString::fromUtf8("Caf\u00e9 Z\u00fcrich"));
+    for (std::int32_t row = 0; row < both->sheet(0)->storedRowCount(); ++row)
+        EXPECT_TRUE(both->sheet(1)->storedRow(row) == both->sheet(0)->storedRow(row)) << row;
+    EXPECT_TRUE(both->openNotes().empty());
+
+    QByteArray loop = bytes;
+    loop.replace("HRef=3D\"Book_files/sheet001.htm\"", "HRef=3D\"Book.htm\"");
+    const auto book = openHtmlWorkbook(testing_fakes::writeFile(dir.path(), "Loop.mht", loop));
+    ASSERT_EQ(book->sheetCount(), 1);
+    EXPECT_EQ(book->sheet(0)->name(), "Notes");
+    ASSERT_EQ(book->openNotes().size(), 1u);
+    EXPECT_EQ(book->openNotes()[0].text,
+              "the sheet \"Sales\" refers to \"Book.htm\", which was left out: it is the single-file page's own page");
 }
 
 // Pages saved where file names ignore letter case may name a part in another case.

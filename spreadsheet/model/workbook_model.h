@@ -16,6 +16,15 @@
 
 namespace spreadsheet {
 
+// Something the user should know about how a file became this workbook: what its reader kept in
+// a form other than the page's (rows a page's styles hid, kept as hidden rows) or had to leave
+// out. `lostContent` tells the two apart: only a loss fails a command-line run.
+struct OpenNote
+{
+    QString text;
+    bool lostContent = false;
+};
+
 class WorkbookModel
 {
 public:
@@ -60,6 +69,10 @@ public:
     // number again), skipping names some sheet already has.
     QString nextDefaultSheetName();
 
+    // What opening the file that became this workbook has to tell, in the order it was found.
+    const std::vector<OpenNote> &openNotes() const { return m_openNotes; }
+    void addOpenNote(OpenNote note) { m_openNotes.push_back(std::move(note)); }
+
 private:
     void renumberFrom(int index);
 
@@ -68,6 +81,7 @@ private:
     int m_active = 0;
     bool m_closed = false;
     int m_defaultSheetNumber = 0; // the N of the last default name given
+    std::vector<OpenNote> m_openNotes;
 };
 
 } // namespace spreadsheet
