@@ -4,10 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# The build (Qt, gumbo, ISA-L, zlib for reading packages back in tests, GoogleTest, the tool
+# The build (Qt, gumbo, uchardet, ISA-L, zlib for reading packages back in tests, GoogleTest, the tool
 # chain), the round-trip tests' independent reader (python3-openpyxl) and the window's font
 # (Liberation Sans stands in for Arial).
-packages=(qt6-base-dev libgumbo-dev libisal-dev zlib1g-dev libgtest-dev cmake make g++ pkg-config
+packages=(qt6-base-dev libgumbo-dev libuchardet-dev libisal-dev zlib1g-dev libgtest-dev cmake make g++ pkg-config
           python3-openpyxl fonts-liberation2)
 
 missing=()

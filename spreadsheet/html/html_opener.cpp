@@ -87,22 +87,28 @@ private:
 
 BuiltSheet buildSheet(const QByteArray &utf8, SheetModel &sheet, const QString &linkedSheets, const TableChoice &choice)
 {
-    const QByteArray limited = limitNesting(utf8);
+    const LimitedHtml limited = limitNestingCounted(utf8);
     // The tree lives in the arena and goes with it; it is not freed node by node.
     ParseArena arena;
-    const GumboOutput *output = arena.parse(limited);
+    const GumboOutput *output = arena.parse(limited.bytes);
     if (!output)
         throw OpenFailure(OpenFailureKind::ParserFailed, QStringLiteral("the HTML parser failed"));
-    return buildSheetFromHtml(output->document, sheet, linkedSheets, choice);
+    BuiltSheet built = buildSheetFromHtml(output->document, sheet, linkedSheets, choice);
+    built.tablesFlattened = limited.tablesFlattened;
+    return built;
 }
 
-// Tells, once per file, what the page's styles hid and the sheet keeps as hidden lines.
-void noteKeptHidden(WorkbookModel &workbook, const BuiltSheet &built)
+// Tells, once per sheet, what the page's styles hid and the sheet keeps as hidden lines, and the
+// tables nested too deep to stay tables.
+void noteHowBuilt(WorkbookModel &workbook, const BuiltSheet &built)
 {
-    const auto tell = [&](std::int64_t count, const char *one, const char *many) {
+    const auto tell = [&](std::int64_t count, const char *one, const char *many, bool lost = false) {
         if (count > 0)
-            workbook.addOpenNote({count == 1 ? QString::fromUtf8(one) : QString::fromUtf8(many).arg(count), false});
+            workbook.addOpenNote({count == 1 ? QString::fromUtf8(one) : QString::fromUtf8(many).arg(count), lost});
     };
+    tell(built.tablesFlattened,
+         "1 table nested more than 512 elements deep was read as text: its cells are joined",
+         "%1 tables nested more than 512 elements deep were read as text: their cells are joined", true);
     tell(built.rowsKeptHidden, "1 row hidden by the page's styles was kept as a hidden row",
          "%1 rows hidden by the page's styles were kept as hidden rows");
     tell(built.columnsKeptHidden, "1 column hidden by the page's styles was kept as a hidden column",
@@ -185,7 +191,8 @@ std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteAr
         for (int n = 2; workbook->nameTaken(name); ++n)
             name = sheetNameFrom(entry.name.left(kMaxSheetNameLength - 4) + QStringLiteral(" (%1)").arg(n), name);
         auto sheet = workbook->insertSheet(workbook->sheetCount(), name);
-        buildSheet(sheetBytes, *sheet, linkedSheetsOf(sheetBytes, files[i].path, members, styleSheets), choice);
+        const QString css = linkedSheetsOf(sheetBytes, files[i].path, members, styleSheets);
+        noteHowBuilt(*workbook, buildSheet(sheetBytes, *sheet, css, choice));
         sheet->setHidden(entry.hidden || sheetFileIsHidden(sheetBytes));
     }
     if (workbook->sheetCount() == 0)
@@ -210,7 +217,7 @@ std::shared_ptr<WorkbookModel> workbookFromUtf8(const QByteArray &utf8, const QS
     const QString named = ownSheetName(utf8);
     const QString fallback = sheetNameFrom(QFileInfo(fileName).completeBaseName(), QStringLiteral("Sheet1"));
     auto sheet = workbook->insertSheet(0, named.isEmpty() ? fallback : sheetNameFrom(named, fallback));
-    noteKeptHidden(*workbook, buildSheet(utf8, *sheet, linkedSheets, choice));
+    noteHowBuilt(*workbook, buildSheet(utf8, *sheet, linkedSheets, choice));
     workbook->activate(0);
     return workbook;
 }

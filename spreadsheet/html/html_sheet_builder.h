@@ -24,6 +24,7 @@ struct BuiltSheet
 {
     std::int64_t rowsKeptHidden = 0;
     std::int64_t columnsKeptHidden = 0;
+    int tablesFlattened = 0; // set by the opener: tables the nesting guard made text
 };
 
 BuiltSheet buildSheetFromHtml(const GumboInternalNode *root, SheetModel &sheet, const QString &linkedSheets = QString(),

@@ -133,6 +133,9 @@ public:
     {
     }
 
+    // Tables whose tag was dropped: their rows and cells are read as text.
+    int tablesFlattened() const { return m_tablesFlattened; }
+
     QByteArray run()
     {
         qsizetype i = 0;
@@ -186,15 +189,20 @@ private:
         return scanned.end;
     }
 
-    // Opens an element; false when it nests too deep and its tag was dropped.
+    // Opens an element; false when it nests too deep and its tag was dropped. Elements of text
+    // (<span>, <font>, ...) stop short of the limit: old generated pages leave them open by the
+    // hundred, and the room left above them keeps a later table a table.
     bool startTag(qsizetype start, qsizetype end)
     {
-        const bool keep = m_keptDepth < m_maxDepth;
+        const int limit = (m_kind & Special) ? m_maxDepth : m_maxDepth - m_maxDepth / 8;
+        const bool keep = m_keptDepth < limit;
         m_open.push_back({m_name, m_kind, keep});
-        if (keep)
+        if (keep) {
             ++m_keptDepth;
-        else
+        } else {
             drop(start, end);
+            m_tablesFlattened += m_name == "table" ? 1 : 0;
+        }
         return keep;
     }
 
@@ -264,6 +272,7 @@ private:
     bool m_dropping = false;
     std::vector<Open> m_open;
     int m_keptDepth = 0;
+    int m_tablesFlattened = 0;
     std::string m_name;
     std::uint8_t m_kind = 0; // of the element m_name names
     struct Known
@@ -298,6 +307,13 @@ qsizetype rawTextEnd(QByteArrayView bytes, qsizetype from, QByteArrayView name)
 QByteArray limitNesting(const QByteArray &utf8, int maxDepth, int maxAttributes)
 {
     return Guard(utf8, maxDepth, maxAttributes).run();
+}
+
+LimitedHtml limitNestingCounted(const QByteArray &utf8, int maxDepth, int maxAttributes)
+{
+    Guard guard(utf8, maxDepth, maxAttributes);
+    QByteArray bytes = guard.run();
+    return {std::move(bytes), guard.tablesFlattened()};
 }
 
 } // namespace spreadsheet

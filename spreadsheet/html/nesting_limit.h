@@ -3,7 +3,8 @@
 // elements nest and with the square of an element's attributes, so a page of a few hundred
 // kilobytes could take minutes and gigabytes; no real page comes near the limits here. Start tags
 // nested deeper than the limit (and their end tags) are dropped before parsing, their text stays;
-// attributes past the limit of one element are dropped.
+// attributes past the limit of one element are dropped. Elements of text stop an eighth short of
+// the limit, so that blocks and tables opened inside a run of them left open keep their tags.
 //
 // Depth is counted as the parser builds its tree: the end tag of a formatting element (<b>, <a>,
 // <font>, ...) does not close the blocks opened inside it, an end tag that meets a block on its
@@ -26,5 +27,15 @@ qsizetype rawTextEnd(QByteArrayView bytes, qsizetype from, QByteArrayView name);
 // `utf8` with the start and end tags of elements nested deeper than `maxDepth` removed and the
 // attributes of an element past `maxAttributes` dropped; the same bytes when nothing goes past.
 QByteArray limitNesting(const QByteArray &utf8, int maxDepth = kMaxNestingDepth, int maxAttributes = kMaxAttributes);
+
+// The same, with how many tables nested past the limit lost their table tag (their rows and
+// cells then read as text), for the run to tell.
+struct LimitedHtml
+{
+    QByteArray bytes;
+    int tablesFlattened = 0;
+};
+LimitedHtml limitNestingCounted(const QByteArray &utf8, int maxDepth = kMaxNestingDepth,
+                                int maxAttributes = kMaxAttributes);
 
 } // namespace spreadsheet

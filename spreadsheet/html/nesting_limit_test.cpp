@@ -1,4 +1,5 @@
 #include "spreadsheet/html/nesting_limit.h"
+#include "spreadsheet/html/html_opener.h"
 
 #include <gtest/gtest.h>
 
@@ -52,3 +53,22 @@ TEST(NestingLimitTest, AttributesPastTheLimitGo)
     EXPECT_EQ(limitNesting("<img a b c/>", 8, 1), "<img a />");
     EXPECT_EQ(limitNesting("<td a b>x", 8, 2), "<td a b>x");
 }
+
+// Elements of text left open by the hundred do not push a later table past the nesting guard:
+// it keeps its cells, as a browser shows them. Blocks left open that deep do, and the file says
+// that its table was read as text.
+TEST(NestingGuardTest, ATableAfterManyOpenSpansStaysATable)
+{
+    const QByteArray table = "<table><tr><td>Item</td><td>Qty</td></tr><tr><td>Widget</td><td>42</td></tr></table>";
+    const auto spans = workbookFromHtml(QByteArray("<body>") + QByteArray("<span>").repeated(600) + table, "spans.htm");
+    EXPECT_EQ(spans->sheet(0)->cell(0, 0).text, "Item");
+    EXPECT_EQ(spans->sheet(0)->cell(1, 1).number, 42);
+    EXPECT_TRUE(spans->openNotes().empty());
+
+    const auto blocks = workbookFromHtml(QByteArray("<body>") + QByteArray("<div>").repeated(600) + table, "blocks.htm");
+    ASSERT_EQ(blocks->openNotes().size(), 1u);
+    EXPECT_EQ(blocks->openNotes()[0].text,
+              "1 table nested more than 512 elements deep was read as text: its cells are joined");
+    EXPECT_TRUE(blocks->openNotes()[0].lostContent);
+}
+

@@ -1,6 +1,7 @@
 #include "spreadsheet/html/style_resolver.h"
 
 #include "spreadsheet/html/html_tree.h"
+#include "spreadsheet/html/media_query.h"
 #include "spreadsheet/model/cell.h"
 
 #include <QStringList>
@@ -224,6 +225,8 @@ StyleResolver StyleResolver::forDocument(const GumboNode *root, const QString &l
             officePage = officePage || marksOfficePage(element);
             if (element->v.element.tag != GUMBO_TAG_STYLE)
                 return true;
+            if (hasAttribute(element, "media") && !appliesToDesktopScreen(attribute(element, "media")))
+                return false; // a style sheet for print, or for another screen
             for (unsigned i = 0; i < childrenOf(element).length; ++i) {
                 const GumboNode *text = child(element, i);
                 if (text->type == GUMBO_NODE_TEXT || text->type == GUMBO_NODE_WHITESPACE || text->type == GUMBO_NODE_CDATA)

@@ -1,5 +1,7 @@
 #include "spreadsheet/html/style_sheet.h"
 
+#include "spreadsheet/html/media_query.h"
+
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -50,26 +52,6 @@ qsizetype blockEnd(QStringView text, qsizetype open)
         if (depth == 0)
             return i;
     }
-}
-
-// Whether an @media prelude ("screen, print", "print", "all and (min-width: 600px)") takes in
-// the screen. Media features are not weighed: a query for the screen applies whatever they say.
-bool mediaForScreen(QStringView prelude)
-{
-    const QString media = prelude.trimmed().toString().toLower();
-    if (media.isEmpty())
-        return true;
-    for (const QString &query : media.split(u',')) {
-        QStringList words = query.simplified().split(u' ', Qt::SkipEmptyParts);
-        if (words.isEmpty() || words.front() == QLatin1String("not"))
-            continue;
-        if (words.front() == QLatin1String("only"))
-            words.pop_front();
-        if (words.isEmpty() || words.front().startsWith(u'(') || words.front() == QLatin1String("screen")
-            || words.front() == QLatin1String("all"))
-            return true;
-    }
-    return false;
 }
 
 const GumboNode *parentElement(const GumboNode *node)
@@ -127,7 +109,7 @@ void StyleSheet::addList(QStringView text, int depth)
         if (!prelude.startsWith(u'@'))
             addRules(prelude, block);
         else if (prelude.startsWith(u"@media", Qt::CaseInsensitive) && depth < kMaxBlockDepth
-                 && mediaForScreen(prelude.mid(6)))
+                 && appliesToDesktopScreen(prelude.mid(6)))
             addList(block, depth + 1); // its rules count where the block stands
         i = close + 1;
     }

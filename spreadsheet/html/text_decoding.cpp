@@ -1,9 +1,14 @@
 #include "spreadsheet/html/text_decoding.h"
 
 #include "platform/text_conversion.h"
+#include "spreadsheet/html/charset_detector.h"
+#include "spreadsheet/html/encoding_labels.h"
 #include "spreadsheet/html/nesting_limit.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -14,22 +19,42 @@ namespace {
 // Qt's check: strict UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
 bool isValidUtf8(const QByteArray &bytes) { return QByteArrayView(bytes).isValidUtf8(); }
 
-QByteArray canonicalLabel(QByteArray label)
+// Whether bytes that are not valid UTF-8 still are UTF-8 with a stray byte or two (a page cut
+// and pasted together, a byte lost in transit): their characters past ASCII are nearly all
+// well-formed sequences. A page in a one-byte set has next to none.
+bool isMostlyUtf8(const QByteArray &bytes)
 {
-    label = label.trimmed().toLower();
-    // The labels browsers treat as windows-1252 (WHATWG Encoding Standard).
-    static const QList<QByteArray> latin1Labels = {"iso-8859-1", "iso8859-1", "latin1", "l1", "us-ascii", "ascii",
-                                                   "iso_8859-1", "cp1252", "x-cp1252", "cp819", "ibm819", "iso-ir-100"};
-    if (latin1Labels.contains(label))
-        return "windows-1252";
-    if (label == "utf8" || label == "unicode-1-1-utf-8")
-        return "utf-8";
-    if (label == "utf-16" || label == "utf-16le" || label == "utf-16be")
-        return "utf-8"; // a declaration cannot switch to UTF-16 without a BOM
-    return label;
+    qsizetype wellFormed = 0;
+    qsizetype stray = 0;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        const int length = *p >= 0xF0 && *p <= 0xF4 ? 4 : *p >= 0xE0 ? 3 : *p >= 0xC2 && *p <= 0xDF ? 2 : 0;
+        int k = 1;
+        while (length > 0 && k < length && p + k < end && (p[k] & 0xC0) == 0x80)
+            ++k;
+        if (length > 0 && k == length) {
+            ++wellFormed;
+            p += length;
+        } else {
+            ++stray;
+            p += k;
+        }
+    }
+    return wellFormed >= 4 * stray;
+}
+
+qsizetype bytesPastAscii(const QByteArray &bytes)
+{
+    return std::count_if(bytes.begin(), bytes.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; });
 }
 
 } // namespace
+
 
 QByteArray declaredCharset(const QByteArray &bytes)
 {
@@ -84,55 +109,73 @@ QByteArray lateDeclaredCharset(const QByteArray &bytes)
     return {};
 }
 
-// `bytes` decoded as `label`; nothing when the label is not one iconv knows.
-QByteArray decodeAs(const QByteArray &bytes, const QByteArray &label)
+// `bytes` decoded as `encoding` (a name encodingForLabel gives); a byte that does not decode
+// becomes U+FFFD. Qt's ICU converters know nearly every set; the C library's iconv the rest.
+QByteArray decodeAs(const QByteArray &bytes, const QByteArray &encoding)
 {
-    if (label == "utf-8")
-        return isValidUtf8(bytes) ? bytes : platform::convertToUtf8(bytes, "UTF-8", 1);
-    return platform::convertToUtf8(bytes, label.constData(), 1);
+    if (encoding == "utf-8" && isValidUtf8(bytes))
+        return bytes;
+    if (encoding == "x-user-defined") { // bytes past ASCII stand for a private-use block
+        QString text(bytes.size(), Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            text[i] = QChar(b < 0x80 ? char16_t(b) : char16_t(0xF780 + b - 0x80));
+        }
+        return text.toUtf8();
+    }
+    QStringDecoder decoder(encoding.constData(), QStringConverter::Flag::Stateless);
+    if (decoder.isValid()) {
+        QString text = decoder.decode(bytes);
+        // ICU's converters write a byte they cannot decode as the control character SUB; a
+        // browser writes U+FFFD, which is also text a cell may hold.
+        if (!bytes.contains('\x1A'))
+            text.replace(QChar(0x1A), QChar::ReplacementCharacter);
+        return text.toUtf8();
+    }
+    const QByteArray converted = platform::convertToUtf8(bytes, encoding.constData(), 1);
+    return converted.isNull() ? decodeAs(bytes, "windows-1252") : converted;
+}
+
+// The set of a page that declares none: UTF-8 when it reads as UTF-8 (with a stray byte or two
+// at the most), else what the detector makes of it; windows-1252 when there is too little to go
+// on, as browsers fall back to it.
+QByteArray guessedEncoding(const QByteArray &bytes)
+{
+    if (isValidUtf8(bytes) || isMostlyUtf8(bytes))
+        return "utf-8";
+    if (bytesPastAscii(bytes) < kMinBytesToDetect)
+        return "windows-1252";
+    const QByteArray detected = detectCharset(bytes);
+    return detected.isEmpty() ? QByteArray("windows-1252") : detected;
 }
 
 } // namespace
 
 QByteArray decodeHtmlToUtf8(const QByteArray &bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        const QByteArray rest = bytes.mid(3);
-        return isValidUtf8(rest) ? rest : platform::convertToUtf8(rest, "UTF-8", 1);
-    }
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return decodeAs(bytes.mid(3), "utf-8");
     if (bytes.startsWith("\xFF\xFE"))
-        return platform::convertToUtf8(bytes.mid(2), "UTF-16LE", 2);
+        return QString(QStringDecoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless).decode(QByteArrayView(bytes).sliced(2))).toUtf8();
     if (bytes.startsWith("\xFE\xFF"))
-        return platform::convertToUtf8(bytes.mid(2), "UTF-16BE", 2);
+        return QString(QStringDecoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless).decode(QByteArrayView(bytes).sliced(2))).toUtf8();
 
-    QByteArray label = canonicalLabel(declaredCharset(bytes));
-    if (label.isEmpty()) {
+    QByteArray encoding = encodingForLabel(declaredCharset(bytes));
+    if (encoding.isEmpty()) {
         // Only a guess: as a browser does, a declaration the parser meets later in the head
         // decodes the page again, once.
-        const QByteArray late = canonicalLabel(lateDeclaredCharset(bytes));
-        if (!late.isEmpty()) {
-            const QByteArray again = decodeAs(bytes, late);
-            if (!again.isNull())
-                return again;
-        }
-        label = isValidUtf8(bytes) ? "utf-8" : "windows-1252";
+        encoding = encodingForLabel(lateDeclaredCharset(bytes));
+        if (encoding.isEmpty())
+            encoding = guessedEncoding(bytes);
     }
-    QByteArray converted = decodeAs(bytes, label);
-    if (converted.isNull()) // a label iconv does not know: fall back as browsers do
-        converted = isValidUtf8(bytes) ? bytes : platform::convertToUtf8(bytes, "WINDOWS-1252", 1);
-    return converted;
+    return decodeAs(bytes, encoding);
 }
 
 QByteArray decodeHtmlToUtf8(const QByteArray &bytes, const QByteArray &statedCharset)
 {
-    const QByteArray label = canonicalLabel(statedCharset);
+    const QByteArray encoding = encodingForLabel(statedCharset);
     const bool marked = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-    if (!label.isEmpty() && !marked) {
-        const QByteArray converted = decodeAs(bytes, label);
-        if (!converted.isNull())
-            return converted;
-    }
-    return decodeHtmlToUtf8(bytes);
+    return encoding.isEmpty() || marked ? decodeHtmlToUtf8(bytes) : decodeAs(bytes, encoding);
 }
 
 } // namespace spreadsheet

@@ -1,7 +1,9 @@
 #pragma once
 // Turning the bytes of an HTML file into UTF-8 for the parser. The character set is found as a
-// browser finds it: a byte-order mark first, then a <meta> declaration near the start, then
-// UTF-8 when the bytes are valid UTF-8, else windows-1252. Bytes that do not decode become U+FFFD.
+// browser finds it: a byte-order mark first, then a <meta> declaration near the start (or, once,
+// one later in the head), read by its WHATWG label; a page that declares none is UTF-8 when it
+// reads as UTF-8 but for a stray byte or two, else the detector's guess, else windows-1252.
+// Bytes that do not decode become U+FFFD.
 
 #include <QByteArray>
 #include <QString>
@@ -11,6 +13,9 @@ namespace spreadsheet {
 // The encoding label declared by a <meta charset> or http-equiv Content-Type within the first
 // 1024 bytes, lower-cased; empty when there is none.
 QByteArray declaredCharset(const QByteArray &bytes);
+
+// Below this many bytes past ASCII a page gives the detector too little to go on.
+constexpr qsizetype kMinBytesToDetect = 8;
 
 // `bytes` as UTF-8, whatever they were written in.
 QByteArray decodeHtmlToUtf8(const QByteArray &bytes);

@@ -36,6 +36,50 @@ TEST(TextDecodingTest, FindsTheCharacterSetAsABrowserDoes)
         EXPECT_EQ(QString::fromUtf8(decodeHtmlToUtf8(c.bytes)), c.expected) << c.name;
 }
 
+// Every label a browser knows reads as the set it stands for, through the converters Qt has.
+TEST(TextDecodingTest, EveryBrowserLabelNamesItsSet)
+{
+    const struct
+    {
+        const char *label;
+        QByteArray bytes;
+        const char *expected; // UTF-8
+    } cases[] = {
+        {"ks_c_5601-1987", "\xB0\xA1", "\xEA\xB0\x80"},       // 가
+        {"euc-kr", "\xB0\xA1", "\xEA\xB0\x80"},
+        {"x-sjis", "\x82\xCC", "\xE3\x81\xAE"},               // の
+        {"x-euc-jp", "\xA4\xCE", "\xE3\x81\xAE"},
+        {"windows-874", "\xA1", "\xE0\xB8\x81"},               // ก
+        {"tis-620", "\xA1", "\xE0\xB8\x81"},
+        {"gb2312", "\xD6\xD0", "\xE4\xB8\xAD"},               // 中
+        {"latin1", "\x80", "\xE2\x82\xAC"},                    // windows-1252, as browsers read it
+        {"x-user-defined", "\x80", "\xEF\x9E\x80"},            // U+F780
+        {"iso-8859-16", "\xAA", "\xC8\x98"},                    // Ș, through iconv
+        {"shift_jis", "\x82 z", "\xEF\xBF\xBD z"},               // a broken pair is U+FFFD, not a control
+    };
+    for (const auto &c : cases) {
+        const QByteArray page = "<meta charset=\"" + QByteArray(c.label) + "\">" + c.bytes;
+        EXPECT_EQ(decodeHtmlToUtf8(page), "<meta charset=\"" + QByteArray(c.label) + "\">" + c.expected) << c.label;
+    }
+}
+
+// A page that declares nothing is UTF-8 when it reads as UTF-8 but for a stray byte, else the
+// detector's guess: a Russian report in windows-1251 comes out in Cyrillic.
+TEST(TextDecodingTest, APageThatDeclaresNothingIsGuessed)
+{
+    const QByteArray russian = "<table><tr><td>\xD1\xE8\xEC\xE2\xEE\xEB</td><td>\xCA\xEE\xEB\xE8\xF7\xE5\xF1\xF2\xE2\xEE"
+                               "</td><td>\xD1\xF3\xEC\xEC\xE0</td></tr><tr><td>\xCE\xF2\xF7\xB8\xF2 \xEE \xEF\xF0\xEE"
+                               "\xE4\xE0\xE6\xE0\xF5 \xE7\xE0 \xEA\xE2\xE0\xF0\xF2\xE0\xEB</td></tr></table>";
+    const QString decoded = QString::fromUtf8(decodeHtmlToUtf8(russian));
+    EXPECT_TRUE(decoded.contains(QStringLiteral("Символ"))) << decoded.toStdString();
+    EXPECT_TRUE(decoded.contains(QStringLiteral("Отчёт о продажах за квартал"))) << decoded.toStdString();
+
+    // UTF-8 with one stray byte stays UTF-8; the byte becomes U+FFFD.
+    const QByteArray stray = "<p>Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln, M\xC3\xBCnchen \xE9 und D\xC3\xBCsseldorf</p>";
+    EXPECT_EQ(QString::fromUtf8(decodeHtmlToUtf8(stray)),
+              QString::fromUtf8("<p>Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln, M\xC3\xBCnchen \xEF\xBF\xBD und D\xC3\xBCsseldorf</p>"));
+}
+
 // Whether a page is UTF-8 is judged on every byte, wherever a character outside ASCII stands in
 // a long run of ASCII (the run is read eight bytes at a time).
 TEST(TextDecodingTest, AByteOutsideAsciiCountsWhereverItStands)
