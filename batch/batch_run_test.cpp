@@ -449,4 +449,32 @@ TEST_F(BatchRunTest, APagePosingAsASetBringsNothingFromBesideIt)
     EXPECT_EQ(sheets[0]["cells"]["A1"]["text"].toString(), "data");
 }
 
+// Single-file pages are chosen by their extension as any file is, opened in the worker by their
+// content, and a broken one is reported while the run goes on.
+TEST_F(BatchRunTest, SingleFilePagesImportAsTheirSheetsAndABrokenOneIsReported)
+{
+    const QByteArray head = "MIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=\"=_p\"\r\n\r\n";
+    const QByteArray part = "--=_p\r\nContent-Transfer-Encoding: quoted-printable\r\nContent-Type: text/html; charset=\"utf-8\"\r\n"
+                            "Content-Location: file:///C:/R/";
+    write("in/Book.mht",
+          head + part + "Book.htm\r\n\r\n<html xmlns:x=3D\"urn:schemas-microsoft-com:office:excel\"><head><!--[if gte mso 9]>=\r\n"
+              "<xml><x:ExcelWorkbook><x:ExcelWorksheets><x:ExcelWorksheet><x:Name>East</x:Name><x:WorksheetSource HRef=3D=\r\n"
+              "\"Book_files/sheet001.htm\"/></x:ExcelWorksheet><x:ExcelWorksheet><x:Name>West</x:Name>=\r\n"
+              "<x:WorksheetSource HRef=3D\"Book_files/sheet002.htm\"/></x:ExcelWorksheet></x:ExcelWorksheets>=\r\n"
+              "</x:ExcelWorkbook></xml><![endif]--></head></html>\r\n"
+              + part + "Book_files/sheet001.htm\r\n\r\n<table><tr><td>Z=C3=BCrich</td><td>12</td></tr></table>\r\n"
+              + part + "Book_files/sheet002.htm\r\n\r\n<table><tr><td>Lyon</td></tr></table>\r\n--=_p--\r\n");
+    write("in/cut.mht", head + part + "Cut.htm\r\n\r\n<table><tr><td>never closed");
+    write("in/page.htm", "<p>not a single-file page</p>");
+    const QString output = dir.filePath("out.xlsx");
+    EXPECT_EQ(run({"--sheet-per-file", "-e", "mht", "-o", output, dir.filePath("in")}), ExitStepFailed);
+    EXPECT_TRUE(err.contains("cut.mht: could not be opened: the message ends without its closing boundary"))
+        << err.toStdString();
+    const QJsonArray sheets = testing_fakes::readXlsxIndependently(output)["sheets"].toArray();
+    ASSERT_EQ(sheets.size(), 2) << err.toStdString();
+    EXPECT_EQ(sheets[0]["cells"]["A1"]["text"].toString(), QString::fromUtf8("Z\u00fcrich"));
+    EXPECT_EQ(sheets[0]["cells"]["B1"]["number"].toDouble(), 12);
+    EXPECT_EQ(sheets[1]["cells"]["A1"]["text"].toString(), "Lyon");
+}
+
 } // namespace

@@ -8,6 +8,8 @@
 #include "spreadsheet/html/parse_arena.h"
 #include "spreadsheet/html/table_grid.h"
 #include "spreadsheet/html/set_files.h"
+#include "spreadsheet/html/set_members.h"
+#include "spreadsheet/html/single_file_page.h"
 #include "spreadsheet/model/sheet_names.h"
 #include "spreadsheet/html/text_decoding.h"
 #include "spreadsheet/html/web_page_set.h"
@@ -47,21 +49,42 @@ void checkMemoryFor(qint64 fileBytes)
                               .arg(qint64(*available) / (1024 * 1024)));
 }
 
-QByteArray readFile(const QString &path, platform::FileSystem &fileSystem)
+QByteArray readFile(const QString &path, platform::FileSystem &fileSystem, qint64 maxBytes = kMaxFileBytes)
 {
     try {
         const std::unique_ptr<platform::InputFile> file = fileSystem.openForReading(path);
-        if (file->size() > kMaxFileBytes)
+        if (file->size() > maxBytes)
             throw OpenFailure(OpenFailureKind::TooLarge,
                               QStringLiteral("the file is %1 MB; files larger than %2 MB cannot be opened")
                                   .arg(file->size() / (1024 * 1024))
-                                  .arg(kMaxFileBytes / (1024 * 1024)));
+                                  .arg(maxBytes / (1024 * 1024)));
         checkMemoryFor(file->size());
         return file->readAll();
     } catch (const platform::Failure &failure) {
         throw OpenFailure(OpenFailureKind::Unreadable, failure.text());
     }
 }
+
+// The files of a web-page set on disk, from its companion folder only (set_files.h).
+class FolderMembers : public SetMembers
+{
+public:
+    FolderMembers(const QString &mainPath, platform::FileSystem &fileSystem) : m_mainPath(mainPath), m_fileSystem(fileSystem)
+    {
+    }
+    SetFile locate(const QString &address, SetFileKind kind, const QString &from) override
+    {
+        return setFile(m_mainPath, address, kind, m_fileSystem, from.isEmpty() ? QString() : QFileInfo(from).absolutePath());
+    }
+    QByteArray readUtf8(const QString &member, qint64 maxBytes) override
+    {
+        return decodeHtmlToUtf8(readFile(member, m_fileSystem, maxBytes));
+    }
+
+private:
+    QString m_mainPath;
+    platform::FileSystem &m_fileSystem;
+};
 
 BuiltSheet buildSheet(const QByteArray &utf8, SheetModel &sheet, const QString &linkedSheets, const TableChoice &choice)
 {
@@ -101,30 +124,27 @@ void noteHowBuilt(WorkbookModel &workbook, const BuiltSheet &built)
          "%1 columns hidden by the page's styles were kept as hidden columns");
 }
 
-// The style sheets a sheet file of a web-page set links to, read from the set's own folder only
-// (set_files.h); one that is elsewhere, missing or not text is left out, as a browser draws the
-// page without it. Nothing else a page links to is ever read. Every sheet of a set links the same
-// style sheet: `read` keeps each one's text (empty when left out), so it is read once.
-QString linkedSheetsOf(const QByteArray &sheetUtf8, const QString &mainPath, const QString &sheetPath,
-                       platform::FileSystem &fileSystem, QHash<QString, QString> &read)
+// The style sheets a sheet file of a web-page set links to, read from the set's own members only
+// (its own folder, set_files.h, or the parts of a single-file page); one that is elsewhere,
+// missing or not text is left out, as a browser draws the page without it. Nothing else a page
+// links to is ever read. Every sheet of a set links the same style sheet: `read` keeps each one's
+// text (empty when left out), so it is read once.
+QString linkedSheetsOf(const QByteArray &sheetUtf8, const QString &sheetMember, SetMembers &members,
+                       QHash<QString, QString> &read)
 {
     QString css;
     for (const QString &address : linkedStyleSheets(sheetUtf8)) {
-        const SetFile file =
-            setFile(mainPath, address, SetFileKind::StyleSheet, fileSystem, QFileInfo(sheetPath).absolutePath());
+        const SetFile file = members.locate(address, SetFileKind::StyleSheet, sheetMember);
         if (file.path.isEmpty())
             continue;
         auto known = read.find(file.path);
         if (known == read.end()) {
             known = read.insert(file.path, QString());
             try {
-                const std::unique_ptr<platform::InputFile> input = fileSystem.openForReading(file.path);
-                if (input->size() <= kMaxStyleSheetBytes) {
-                    const QByteArray utf8 = decodeHtmlToUtf8(input->readAll());
-                    if (isHtmlText(utf8))
-                        *known = QString::fromUtf8(utf8) + u'\n';
-                }
-            } catch (const platform::Failure &) {
+                const QByteArray utf8 = members.readUtf8(file.path, kMaxStyleSheetBytes);
+                if (isHtmlText(utf8))
+                    *known = QString::fromUtf8(utf8) + u'\n';
+            } catch (const OpenFailure &) {
             }
         }
         css += *known;
@@ -140,7 +160,7 @@ QString leftOut(const ListedSheet &entry, const QString &problem)
 // A workbook saved as a web page: one sheet per listed sheet file, in list order. A listed file the
 // set may not read is reported and left out; the other sheets still arrive.
 std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteArray &utf8, const SheetListing &listing,
-                                              platform::FileSystem &fileSystem, const TableChoice &choice)
+                                              SetMembers &members, const TableChoice &choice)
 {
     auto workbook = freedInBackground(std::make_unique<WorkbookModel>(QFileInfo(path).fileName()));
     if (listing.cut)
@@ -153,7 +173,7 @@ std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteAr
     std::vector<SetFile> files;
     qint64 setBytes = 0;
     for (const ListedSheet &entry : listing.sheets) {
-        files.push_back(setFile(path, entry.source, SetFileKind::Sheet, fileSystem));
+        files.push_back(members.locate(entry.source, SetFileKind::Sheet));
         setBytes += files.back().bytes;
     }
     checkMemoryFor(setBytes);
@@ -167,7 +187,7 @@ std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteAr
         }
         QByteArray sheetBytes;
         try {
-            sheetBytes = decodeHtmlToUtf8(readFile(files[i].path, fileSystem));
+            sheetBytes = members.readUtf8(files[i].path, kMaxFileBytes);
         } catch (const OpenFailure &failure) {
             throw OpenFailure(failure.kind(), QStringLiteral("the sheet \"%1\" (%2) cannot be read: %3")
                                                   .arg(entry.name, entry.source, failure.text()));
@@ -180,7 +200,7 @@ std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteAr
         for (int n = 2; workbook->nameTaken(name); ++n)
             name = sheetNameFrom(entry.name.left(kMaxSheetNameLength - 4) + QStringLiteral(" (%1)").arg(n), name);
         auto sheet = workbook->insertSheet(workbook->sheetCount(), name);
-        const QString css = linkedSheetsOf(sheetBytes, path, files[i].path, fileSystem, styleSheets);
+        const QString css = linkedSheetsOf(sheetBytes, files[i].path, members, styleSheets);
         noteHowBuilt(*workbook, buildSheet(sheetBytes, *sheet, css, choice));
         sheet->setHidden(entry.hidden || sheetFileIsHidden(sheetBytes));
     }
@@ -197,14 +217,16 @@ std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteAr
     return workbook;
 }
 
+// `linkedSheets`: the style sheets a single-file page holds for the page.
 std::shared_ptr<WorkbookModel> workbookFromUtf8(const QByteArray &utf8, const QString &fileName,
-                                                const TableChoice &choice = TableChoice())
+                                                const TableChoice &choice = TableChoice(),
+                                                const QString &linkedSheets = QString())
 {
     auto workbook = freedInBackground(std::make_unique<WorkbookModel>(fileName));
     const QString named = ownSheetName(utf8);
     const QString fallback = sheetNameFrom(QFileInfo(fileName).completeBaseName(), QStringLiteral("Sheet1"));
     auto sheet = workbook->insertSheet(0, named.isEmpty() ? fallback : sheetNameFrom(named, fallback));
-    noteHowBuilt(*workbook, buildSheet(utf8, *sheet, QString(), choice));
+    noteHowBuilt(*workbook, buildSheet(utf8, *sheet, linkedSheets, choice));
     workbook->activate(0);
     return workbook;
 }
@@ -225,12 +247,26 @@ std::shared_ptr<WorkbookModel> openHtmlWorkbook(const QString &path, platform::F
                                                 const TableChoice &choice)
 {
     const QByteArray bytes = readFile(path, fileSystem);
-    refuseBinary(bytes);
-    const QByteArray utf8 = decodeHtmlToUtf8(bytes);
+    // A single-file page is known by its content, whatever its name; its members are its parts.
+    const bool singleFile = isMimeMessage(bytes);
+    std::unique_ptr<SetMembers> members;
+    QByteArray utf8;
+    if (singleFile) {
+        auto page = std::make_unique<SingleFilePage>(bytes);
+        utf8 = page->pageUtf8();
+        members = std::move(page);
+    } else {
+        refuseBinary(bytes);
+        utf8 = decodeHtmlToUtf8(bytes);
+        members = std::make_unique<FolderMembers>(path, fileSystem);
+    }
     const SheetListing listing = listedSheets(utf8);
     if (!listing.sheets.empty())
-        return openWebPageSet(path, utf8, listing, fileSystem, choice);
-    auto workbook = workbookFromUtf8(utf8, QFileInfo(path).fileName(), choice);
+        return openWebPageSet(path, utf8, listing, *members, choice);
+    // A single-file page brings the style sheets it holds; an ordinary page's links are never followed.
+    QHash<QString, QString> styleSheets;
+    const QString linked = singleFile ? linkedSheetsOf(utf8, QString(), *members, styleSheets) : QString();
+    auto workbook = workbookFromUtf8(utf8, QFileInfo(path).fileName(), choice, linked);
     if (listing.cut)
         workbook->addOpenNote({QStringLiteral("the list of the workbook's sheets is larger than %1 MB and names no "
                                                 "sheet before that: the file was read as an ordinary page")

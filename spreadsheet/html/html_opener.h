@@ -27,7 +27,9 @@ using OpenFailure = Failure<OpenFailureKind>;
 
 // Reads the HTML file at `path` into a new workbook named after the file; a workbook saved as a
 // web page brings the sheet files it lists, read from its own companion folder only: a listed file
-// it may not read is left out and named in the workbook's openNotes() as content lost. Throws OpenFailure.
+// it may not read is left out and named in the workbook's openNotes() as content lost. A
+// single-file page (a MIME message, single_file_page.h) is known by its content and brings its
+// page, or its workbook's sheets, from its own parts only. Throws OpenFailure.
 // `choice` picks the tables placed on each sheet.
 std::shared_ptr<WorkbookModel> openHtmlWorkbook(const QString &path,
                                                 platform::FileSystem &fileSystem = platform::realFileSystem(),

@@ -171,4 +171,11 @@ QByteArray decodeHtmlToUtf8(const QByteArray &bytes)
     return decodeAs(bytes, encoding);
 }
 
+QByteArray decodeHtmlToUtf8(const QByteArray &bytes, const QByteArray &statedCharset)
+{
+    const QByteArray encoding = encodingForLabel(statedCharset);
+    const bool marked = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    return encoding.isEmpty() || marked ? decodeHtmlToUtf8(bytes) : decodeAs(bytes, encoding);
+}
+
 } // namespace spreadsheet

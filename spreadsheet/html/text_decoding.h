@@ -20,4 +20,9 @@ constexpr qsizetype kMinBytesToDetect = 8;
 // `bytes` as UTF-8, whatever they were written in.
 QByteArray decodeHtmlToUtf8(const QByteArray &bytes);
 
+// The same for a file whose container states its character set (a part of a single-file page):
+// as a browser lets a server's charset win, the stated one decides after a byte-order mark, and
+// a page's own declaration only when the stated one is missing or unknown.
+QByteArray decodeHtmlToUtf8(const QByteArray &bytes, const QByteArray &statedCharset);
+
 } // namespace spreadsheet
