@@ -57,14 +57,20 @@ const Case kCases[] = {
      {{"A1", "left"}, {"B1", "p"}, {"B2", "q"}, {"A3", "next"}},
      {1},
      "1 row hidden by the page's styles was kept as a hidden row"},
-    // Hidden text that is not table data stays out; a hidden cell in a row that shows is left out
-    // as a browser leaves it out, and the file says so.
+    // Hidden text that is not table data stays out; a column of hidden cells is a hidden column.
     {"hidden text stays out",
      "<style>.menu{display:none}</style><div class=menu>Menu</div><table><tr><td>Total<span "
      "style='display:none'> (old)</span></td><td hidden>x</td><td>5</td></tr></table>",
-     {{"A1", "Total"}, {"B1", "n:5"}},
+     {{"A1", "Total"}, {"B1", "x"}, {"C1", "n:5"}},
      {},
-     "1 table cell hidden by the page's styles was left out, as a browser leaves it out"},
+     "1 column hidden by the page's styles was kept as a hidden column"},
+    // A hidden cell in a column where other cells show keeps its data in sight, and that is told.
+    {"hidden cells in columns that show",
+     "<style>.h{display:none}</style><table><tr><td>a</td><td class=h>b</td></tr>"
+     "<tr><td class=h>c</td><td>d</td></tr></table>",
+     {{"A1", "a"}, {"B1", "b"}, {"A2", "c"}, {"B2", "d"}},
+     {},
+     "2 table cells hidden by the page's styles show: other cells of their columns show"},
     {"hidden text outside tables is not told",
      "<style>.menu{display:none}</style><div class=menu>Menu</div><p>Shown</p>",
      {{"A1", "Shown"}},

@@ -113,8 +113,9 @@ void noteHowBuilt(WorkbookModel &workbook, const BuiltSheet &built)
                                   .arg(built.blanksLeftUnformatted)
                                   .arg(TableTally::kMaxOverflowBlanks),
                               false});
-    tell(built.hiddenCellsLeftOut, "1 table cell hidden by the page's styles was left out, as a browser leaves it out",
-         "%1 table cells hidden by the page's styles were left out, as a browser leaves them out");
+    tell(built.hiddenCellsShown,
+         "1 table cell hidden by the page's styles shows: other cells of its column show",
+         "%1 table cells hidden by the page's styles show: other cells of their columns show");
     tell(built.tablesFlattened,
          "1 table nested more than 512 elements deep was read as text: its cells are joined",
          "%1 tables nested more than 512 elements deep were read as text: their cells are joined", true);

@@ -168,7 +168,7 @@ BuiltSheet buildSheetFromHtml(const GumboInternalNode *root, SheetModel &sheet, 
     builder.build(root);
     BuiltSheet built;
     built.blanksLeftUnformatted = builder.tally().overflowBlanksLeftOut;
-    built.hiddenCellsLeftOut = builder.tally().hiddenCellsLeftOut;
+    built.hiddenCellsShown = builder.tally().hiddenCellsShown;
     if (!builder.isOfficePage()) {
         // Every line hidden on such a page was hidden by its styles and kept.
         built.rowsKeptHidden = sheet.hiddenRows().count();

@@ -26,7 +26,7 @@ struct BuiltSheet
     std::int64_t columnsKeptHidden = 0;
     int tablesFlattened = 0; // set by the opener: tables the nesting guard made text
     std::int64_t blanksLeftUnformatted = 0; // overflow blanks past the bound (TableTally)
-    std::int64_t hiddenCellsLeftOut = 0;    // cells the page's styles hide in rows it shows
+    std::int64_t hiddenCellsShown = 0;      // cells the page's styles hide, in columns that show
 };
 
 BuiltSheet buildSheetFromHtml(const GumboInternalNode *root, SheetModel &sheet, const QString &linkedSheets = QString(),

@@ -88,20 +88,22 @@ TEST_F(OfficePagesTest, HiddenContentIsKeptAndShownHidden)
     EXPECT_EQ(sheet->usedArea()->bottom, 7);
 }
 
-// Other pages leave hidden cells and text out, as a browser shows them; a hidden row is table
-// data, kept as a hidden row.
-TEST_F(OfficePagesTest, OtherPagesLeaveHiddenContentOut)
+// Other pages leave hidden text out, as a browser shows them, but keep hidden table data: a
+// hidden row as a hidden row, a column of hidden cells as a hidden column, and a hidden cell in a
+// column that shows in sight.
+TEST_F(OfficePagesTest, OtherPagesLeaveHiddenTextOutAndKeepTableData)
 {
     const auto sheet = open("<head>");
     const std::pair<const char *, const char *> cells[] = {
-        {"A1", "Course"},    {"B1", "Credits"}, {"A2", "Calculus I for Enginee"}, {"B2", "n:4"},
-        {"A3", "Withdrawn"}, {"B3", "n:3"},     {"A4", ""},
-        {"A7", "Total credits, written over three columns"},                      {"A8", "n:7"},
+        {"A1", "Course"},    {"B1", "Code"},    {"C1", "Credits"},
+        {"A2", "Calculus I for Enginee"},       {"B2", "MA1024"},  {"C2", "n:4"},
+        {"A3", "Withdrawn"}, {"B3", "MA0000"},  {"C3", "n:3"},     {"A4", ""},
+        {"A7", "Total credits, written over three columns"},      {"A8", "Hidden by class"}, {"C8", "n:7"},
     };
     for (const auto &[reference, shown] : cells)
         EXPECT_EQ(at(*sheet, reference), shown) << reference;
     EXPECT_EQ(sheet->hiddenRows().lines(), std::vector<std::int32_t>{2});
-    EXPECT_TRUE(sheet->hiddenColumns().empty());
+    EXPECT_EQ(sheet->hiddenColumns().lines(), std::vector<std::int32_t>{1});
 }
 
 TEST_F(OfficePagesTest, APageOfOneSheetNamesItsSheet)

@@ -192,6 +192,7 @@ bool isTablePart(GumboTag tag)
 {
     switch (tag) {
     case GUMBO_TAG_TABLE: case GUMBO_TAG_TR: case GUMBO_TAG_THEAD: case GUMBO_TAG_TBODY: case GUMBO_TAG_TFOOT:
+    case GUMBO_TAG_TD: case GUMBO_TAG_TH: case GUMBO_TAG_COL: case GUMBO_TAG_COLGROUP:
         return true;
     default:
         return false;

@@ -88,6 +88,14 @@ public:
             addSection(section);
         m_columnPixels.resize(size_t(m_grid->columns), 0);
         m_columnHidden.resize(size_t(m_grid->columns), false);
+        m_cellsShown.resize(size_t(m_grid->columns), CellsShown::None);
+        for (size_t c = 0; c < m_cellsShown.size(); ++c)
+            m_columnHidden[c] = m_columnHidden[c] || m_cellsShown[c] == CellsShown::HiddenOnly;
+        // A hidden cell in a column where others show stays in sight: its data is kept, and said.
+        if (!m_context.styles.isOfficePage()) {
+            for (const std::int32_t c : m_hiddenCellColumns)
+                m_context.tally.hiddenCellsShown += m_cellsShown[size_t(c)] == CellsShown::Some ? 1 : 0;
+        }
         m_grid->columnPixels = std::move(m_columnPixels);
         m_grid->hiddenColumns = std::move(m_columnHidden);
         if (m_tableHidden) {
@@ -214,10 +222,8 @@ private:
             if (!isElement(cell) || (cell->v.element.tag != GUMBO_TAG_TD && cell->v.element.tag != GUMBO_TAG_TH))
                 continue;
             const ElementStyle style = m_context.styles.resolve(cell);
-            if (style.hidden) {
-                m_context.tally.hiddenCellsLeftOut += m_context.styles.isOfficePage() ? 0 : 1;
+            if (style.hidden)
                 continue;
-            }
             while (size_t(column) < coveredUntil.size() && coveredUntil[size_t(column)] > r)
                 ++column;
             if (column >= kMaxColumns)
@@ -246,6 +252,16 @@ private:
                 coveredUntil.resize(size_t(column + columnSpan), 0);
             std::fill(coveredUntil.begin() + column, coveredUntil.begin() + column + columnSpan, r + rowSpan);
             m_grid->columns = std::max(m_grid->columns, column + columnSpan);
+            // A cell the page hides keeps its place; its columns are hidden when no cell shows in them.
+            if (m_cellsShown.size() <= size_t(column))
+                m_cellsShown.resize(size_t(column) + 1, CellsShown::None);
+            CellsShown &shown = m_cellsShown[size_t(column)];
+            if (style.keptHidden && !row.hidden)
+                shown = shown == CellsShown::None ? CellsShown::HiddenOnly : shown;
+            else if (!placed.items.empty())
+                shown = CellsShown::Some; // an empty cell shows nothing that hiding would take away
+            if (style.keptHidden && !row.hidden)
+                m_hiddenCellColumns.push_back(column);
             const CellBox box = placed.box;
             const std::int32_t merged = placed.columnSpan;
             keep(std::move(placed));
@@ -285,6 +301,10 @@ private:
     std::vector<Section> m_sections;
     std::vector<double> m_columnPixels;
     std::vector<bool> m_columnHidden; // beside m_columnPixels: columns a collapsed <col> hides
+    // Per column: whether cells show in it, only cells the page hides, or none at all.
+    enum class CellsShown : std::uint8_t { None, HiddenOnly, Some };
+    std::vector<CellsShown> m_cellsShown;
+    std::vector<std::int32_t> m_hiddenCellColumns; // where the cells the page hides (in rows it shows) start
     std::unique_ptr<Grid> m_grid = std::make_unique<Grid>();
 };
 

@@ -27,13 +27,14 @@ using CellReader =
 // What the tables of one document count as they are read. The empty cells that text running
 // over its neighbours (mso-ignore:colspan) gives its format: a page may ask for millions, so one
 // document gets a bounded number and the rest stay unformatted. The cells a page hides in rows it
-// shows are left out, as a browser leaves them out; the run says how many.
+// shows keep their place; their columns are hidden where no other cell shows, and where one does
+// they show too: the run says how many.
 struct TableTally
 {
     static constexpr std::int64_t kMaxOverflowBlanks = 250000;
     std::int64_t overflowBlanksLeft = kMaxOverflowBlanks;
     std::int64_t overflowBlanksLeftOut = 0; // formatted blanks the bound left without their format
-    std::int64_t hiddenCellsLeftOut = 0;    // cells hidden by the page's styles (not an office page's)
+    std::int64_t hiddenCellsShown = 0;      // cells the page hides, in columns that show (not an office page's)
 };
 
 struct TableContext

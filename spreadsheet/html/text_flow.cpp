@@ -46,7 +46,8 @@ void flowText(const GumboNode *root, const StyleResolver &styles, const RunStyle
             // A hidden block that holds a table goes to the handler as a table does: what it
             // holds is kept, as hidden rows, never as text that shows.
             const bool hiddenHolder = style.keptHidden && tag != GUMBO_TAG_TR && tag != GUMBO_TAG_THEAD
-                && tag != GUMBO_TAG_TBODY && tag != GUMBO_TAG_TFOOT;
+                && tag != GUMBO_TAG_TBODY && tag != GUMBO_TAG_TFOOT && tag != GUMBO_TAG_TD && tag != GUMBO_TAG_TH
+                && tag != GUMBO_TAG_COL && tag != GUMBO_TAG_COLGROUP;
             if ((tag == GUMBO_TAG_TABLE || hiddenHolder) && onTable(element, style, looks.back()))
                 return false;
             const bool block = style.block.value_or(isBlock(tag));
