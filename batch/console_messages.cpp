@@ -1,11 +1,15 @@
 #include "batch/console_messages.h"
 
+#include "platform/file_names.h"
+
 #include <QRegularExpression>
 
 namespace batch {
 
-QString oneLine(const QString &text)
+QString oneLine(const QString &raw)
 {
+    // A file name's bytes that are not UTF-8 are written as \xNN too.
+    const QString text = platform::nameForDisplay(raw);
     QString line;
     line.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "spreadsheet/html/html_opener.h"
 
+#include "platform/file_names.h"
 #include "platform/file_system.h"
 #include "platform/memory.h"
 #include "spreadsheet/model/disposer.h"
@@ -106,7 +107,7 @@ std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteAr
 {
     const QString folder = QFileInfo(path).absolutePath(); // text only: nothing is looked up
     QHash<QString, QString> styleSheets;
-    auto workbook = freedInBackground(std::make_unique<WorkbookModel>(QFileInfo(path).fileName()));
+    auto workbook = freedInBackground(std::make_unique<WorkbookModel>(platform::nameAsText(QFileInfo(path).fileName())));
     for (const ListedSheet &entry : listed) {
         const QString source = resolveSheetSource(folder, entry.source, fileSystem);
         if (source.isEmpty())
@@ -136,9 +137,12 @@ std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteAr
 std::shared_ptr<WorkbookModel> workbookFromUtf8(const QByteArray &utf8, const QString &fileName,
                                                 const TableChoice &choice = TableChoice())
 {
-    auto workbook = freedInBackground(std::make_unique<WorkbookModel>(fileName));
+    // The names are shown and written into the workbook: a byte of the file's name that is not
+    // UTF-8 becomes U+FFFD there.
+    const QString shownName = platform::nameAsText(fileName);
+    auto workbook = freedInBackground(std::make_unique<WorkbookModel>(shownName));
     const QString named = ownSheetName(utf8);
-    const QString fallback = sheetNameFrom(QFileInfo(fileName).completeBaseName(), QStringLiteral("Sheet1"));
+    const QString fallback = sheetNameFrom(QFileInfo(shownName).completeBaseName(), QStringLiteral("Sheet1"));
     auto sheet = workbook->insertSheet(0, named.isEmpty() ? fallback : sheetNameFrom(named, fallback));
     buildSheet(utf8, *sheet, QString(), choice);
     workbook->activate(0);
