@@ -403,8 +403,8 @@ TEST_F(BatchRunTest, NamesThatAreNotUtf8AreImportedOrToldNeverDropped)
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("caf\uFFFD"), "plain", QStringLiteral("r\uFFFDsum\uFFFD"),
                                   QStringLiteral("\u00e9t\u00e9")}));
-    EXPECT_TRUE(texts.contains(QByteArray("caf\xe9.htm").toHex()));
-    EXPECT_TRUE(texts.contains(QByteArray("r\xe9sum\xe9.htm").toHex()));
+    EXPECT_TRUE(texts.contains(QString::fromLatin1(QByteArray("caf\xe9.htm").toHex())));
+    EXPECT_TRUE(texts.contains(QString::fromLatin1(QByteArray("r\xe9sum\xe9.htm").toHex())));
 
     // The C locale, as a service or a bare container has it.
     QProcess batch;

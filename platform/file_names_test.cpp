@@ -46,7 +46,8 @@ TEST(FileNamesTest, BytesComeBackAsTheyWere)
     // Every pair of bytes, so that no lead byte is read wrongly in any company.
     for (int a = 0; a < 256; ++a) {
         for (int b = 0; b < 256; ++b) {
-            const QByteArray bytes{char(a), char(b), 'x'};
+            QByteArray bytes;
+            bytes.append(char(a)).append(char(b)).append('x');
             ASSERT_EQ(nameBytes(nameFromBytes(bytes)), bytes) << a << " " << b;
         }
     }

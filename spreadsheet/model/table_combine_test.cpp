@@ -162,8 +162,9 @@ TEST(TableCombineTest, ColumnsWithoutRoomAreReportedByFileAndColumn)
         SCOPED_TRACE(c.name);
         const auto result = combine(c.sheets, c.sourceColumn);
         EXPECT_TRUE(result.problems.contains(c.problem)) << result.problems.join(" | ").toStdString();
-        // What had room is there to the sheet's last column.
-        EXPECT_TRUE(result.table->cell(0, kMaxColumns - 1).isUsed());
+        // What had room is there, to the sheet's last column.
+        ASSERT_TRUE(result.table->usedArea());
+        EXPECT_EQ(result.table->usedArea()->right, kMaxColumns - 1);
     }
 }
 
