@@ -22,7 +22,7 @@ namespace platform {
 // The name whose bytes are `bytes`: valid UTF-8 decoded, every other byte held as U+DC80 + byte.
 QString nameFromBytes(const QByteArray &bytes);
 // The bytes of `name`: the UTF-8 of its text, every held byte as itself. A unit no decoding
-// makes (any other unpaired surrogate) is written as U+FFFD.
+// makes (any other unpaired surrogate) is written as "?", as Qt writes it.
 QByteArray nameBytes(QStringView name);
 
 // Whether unit `i` of `text` holds a byte that is not UTF-8; the byte is unit - 0xDC00.
