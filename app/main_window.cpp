@@ -373,6 +373,7 @@ void MainWindow::startImport()
     WindowImportHost host(*this, m_services.expectOpens);
     m_importRunning = true;
     m_stopRequested = false;
+    m_runNotes.clear();
     startButton->setEnabled(false);
     progressBar->setToolTip(QStringLiteral("Esc stops the import after the file it is on"));
     const auto ended = [&] {
@@ -389,6 +390,9 @@ void MainWindow::startImport()
         return;
     }
     ended();
+    if (!m_runNotes.isEmpty())
+        m_services.dialogs.messageBox(m_runNotes.message(), platform::MessageButtons::Ok,
+                                      m_runNotes.anyLoss() ? platform::MessageIcon::Warning : platform::MessageIcon::None);
     if (m_services.importEnded)
         m_services.importEnded();
 }

@@ -4,6 +4,7 @@
 // that carries it out.
 
 #include "app/services.h"
+#include "app/run_notes.h"
 #include "filelist/drag_reorder.h"
 #include "filelist/list_view.h"
 
@@ -53,6 +54,11 @@ public:
     bool importRunning() const { return m_importRunning; }
     bool stopRequested() const { return m_stopRequested; }
     void requestStop();
+    // What opening a file of the run had to say; told once when the run ends.
+    void noteOpened(const QString &path, const QString &text, bool lostContent)
+    {
+        m_runNotes.add(path, text, lostContent);
+    }
 
     // Sets an option button as code does: a button that becomes selected raises its click
     // handling; one that was selected already, or is cleared, raises nothing.
@@ -117,6 +123,7 @@ private:
     bool m_closed = false;
     bool m_importRunning = false;
     bool m_stopRequested = false;
+    RunNotes m_runNotes;
 };
 
 } // namespace app

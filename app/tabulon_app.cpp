@@ -47,6 +47,10 @@ int runTabulon(QApplication &application, const QStringList &arguments)
     dialogs.setOwner(&form);
     // While a file opens on the other core, the windows stay alive.
     server.whileWaiting = [&form] { form.yieldToEvents(); };
+    server.onOpenNotes = [&form](const QString &path, const std::vector<spreadsheet::OpenNote> &notes) {
+        for (const spreadsheet::OpenNote &note : notes)
+            form.noteOpened(path, note.text, note.lostContent);
+    };
     if (!form.startUp())
         return 1;
     if (const QScreen *screen = form.screen())

@@ -43,8 +43,9 @@ QString usageText()
         "line \"Imported N of M files into OUT.xlsx (K failed)\". The progress bar is drawn only\n"
         "on a terminal.\n"
         "\n"
-        "Exit status: 0 when every step succeeded, 1 when some step failed and was reported (the\n"
-        "workbook is still saved), 2 for wrong usage, 3 when the workbook could not be saved.\n");
+        "Exit status: 0 when every step succeeded (a number format left out is a warning only),\n"
+        "1 when some step failed and was reported (the workbook is still saved), 2 for wrong usage,\n"
+        "3 when the workbook could not be saved.\n");
 }
 
 QString shortUsageText()

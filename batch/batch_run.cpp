@@ -102,6 +102,9 @@ int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, b
         presenter->combineBeforeSaving(options->sourceColumn);
     spreadsheet::SpreadsheetServer server(presenter);
     server.setOpenAhead(openAhead);
+    server.onOpenNotes = [&](const QString &path, const std::vector<spreadsheet::OpenNote> &notes) {
+        reporter.tellOpenNotes(path, notes);
+    };
     ConsoleHost host(files, options->oneSheet, options->topToBottom, err, progressOnTerminal && !options->quiet,
                      [&](const QStringList &next) { openAhead->expect(next); });
     host.setFileStarted([&](long position, const QString &path) {
@@ -124,7 +127,7 @@ int runBatch(const QStringList &arguments, QTextStream &out, QTextStream &err, b
         const long total = long(files.size());
         err << summaryLine(total - report.failedFiles(), total, options->output) << '\n';
     }
-    return reporter.reports() > 0 || presenter->savedWithLosses() ? ExitStepFailed : ExitOk;
+    return reporter.reports() > 0 || reporter.losses() > 0 || presenter->savedWithLosses() ? ExitStepFailed : ExitOk;
 }
 
 } // namespace batch

@@ -150,6 +150,30 @@ TEST_F(BatchRunTest, TheReportTellsEachFilesFateAndTheTotals)
     EXPECT_EQ(testing_fakes::readFile(formats), before);
 }
 
+// What a file's reader has to say (rows a page hid, kept as hidden rows) is a warning about that
+// file, in the report too; it loses nothing, so the run still succeeds.
+TEST_F(BatchRunTest, AFilesNotesAreWarningsThatLoseNothing)
+{
+    const QString page = write("in/scores.htm", "<style>#all{display:none}</style><p>Loading</p><div id=all>"
+                                                "<table><tr><td>Team</td></tr><tr><td>Hawks</td></tr></table></div>");
+    const QString output = dir.filePath("out.xlsx");
+    const QString reportFile = dir.filePath("report.json");
+    EXPECT_EQ(run({"--report", reportFile, "-o", output, page}), ExitOk);
+    EXPECT_EQ(err, "tabulon-batch: warning: " + page + ": 2 rows hidden by the page's styles were kept as hidden rows\n"
+                   "Imported 1 of 1 file into " + output + "\n");
+    QFile file(reportFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject report = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_EQ(report["files"][0]["warnings"].toArray(),
+              QJsonArray{"2 rows hidden by the page's styles were kept as hidden rows"});
+    const QJsonObject sheet = testing_fakes::readXlsxIndependently(output)["sheets"][0].toObject();
+    EXPECT_EQ(sheet["cells"]["A3"]["text"].toString(), "Hawks");
+    EXPECT_EQ(sheet["hiddenRows"].toArray(), (QJsonArray{2, 3}));
+
+    EXPECT_EQ(run({"-q", "-o", output, page}), ExitOk);
+    EXPECT_EQ(err, "");
+}
+
 // The tables chosen on the command line reach the worker that opens the pages: of each page only
 // the second table is placed, without the text around it.
 TEST_F(BatchRunTest, ChosenTablesOfEachPageArePlaced)
@@ -219,6 +243,27 @@ TEST_F(BatchRunTest, NothingToImportAndCutTextsEndWithStatusOne)
     EXPECT_EQ(run({"-o", dir.filePath("long.xlsx"), dir.filePath("long.htm")}), ExitStepFailed);
     EXPECT_TRUE(err.startsWith("tabulon-batch: warning: " + dir.filePath("long.xlsx") + ": ")) << err.toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("long.xlsx")));
+}
+
+// A number format left out loses how the values look, not what the workbook holds: the warning is
+// written and the run ends with status 0; a cut text in the same run still gives status 1.
+TEST_F(BatchRunTest, AFormatLeftOutWarnsWithoutFailingTheRun)
+{
+    write("formats.htm", R"(<table><tr><td style='mso-number-format:"\[Blu\]0"'>5</td></tr></table>)");
+    // An office suite's quarter format has no counterpart in a workbook.
+    write("quarters.htm", R"(<table><tr><td sdval="45000" sdnum="1033;0;QQ YYYY">Q1 2023</td></tr></table>)");
+    const QString output = dir.filePath("formats.xlsx");
+    EXPECT_EQ(run({"--sheet-per-file", "-o", output, dir.filePath("formats.htm"), dir.filePath("quarters.htm")}), ExitOk)
+        << err.toStdString();
+    EXPECT_TRUE(err.startsWith("tabulon-batch: warning: " + output + ": the number format \"[Blu]0\" was left out"))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains(output + ": the number format \"QQ yyyy\" was left out")) << err.toStdString();
+    const QJsonObject read = testing_fakes::readXlsxIndependently(output);
+    EXPECT_EQ(read["sheets"][0]["cells"]["A1"]["number"].toDouble(), 5);
+    EXPECT_EQ(read["sheets"][1]["cells"]["A1"]["number"].toDouble(), 45000);
+
+    write("long.htm", "<p>" + QByteArray(40000, 'x') + "</p>");
+    EXPECT_EQ(run({"-o", output, dir.filePath("formats.htm"), dir.filePath("long.htm")}), ExitStepFailed);
 }
 
 TEST_F(BatchRunTest, AnInputIsNeverTheOutput)
@@ -351,6 +396,60 @@ TEST_F(BatchRunTest, CombineMakesOneTableFromManyMonthlyReports)
     EXPECT_EQ(cells["B3002"]["text"].toString(), "Remark");
     EXPECT_EQ(cells["A3002"]["text"].toString(), "zz-notes.htm");
     EXPECT_EQ(cells["B3003"]["text"].toString(), "closed in August");
+}
+
+// A page posing as a web-page set, saved in a home folder between two good files: the sheet of
+// its own folder arrives, the key, the shell file and the program beside it do not; each is one
+// warning naming its address with control characters written out, and the run fails (content
+// was left out). Its folder given whole, the set is taken once, through its page.
+TEST_F(BatchRunTest, APagePosingAsASetBringsNothingFromBesideIt)
+{
+    write("home/.ssh/id_ed25519", "-----BEGIN OPENSSH PRIVATE KEY-----\nsecret key\n");
+    write("home/.bashrc", "export TOKEN=secret\n");
+    write("home/Documents/bin.dat", "MZ" + QByteArray(4, '\0') + "program");
+    write("home/Poser_files/sheet001.htm", "<table><tr><td>own sheet</td></tr></table>");
+    const QString first = write("home/a.htm", "<table><tr><td>first good</td></tr></table>");
+    const QString poser = write("home/Poser.htm",
+        "<html xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><head><!--[if gte mso 9]><xml><x:ExcelWorkbook>"
+        "<x:ExcelWorksheets>"
+        "<x:ExcelWorksheet><x:Name>Key</x:Name><x:WorksheetSource HRef=\".ssh/id_ed25519\"/></x:ExcelWorksheet>"
+        "<x:ExcelWorksheet><x:Name>Shell</x:Name><x:WorksheetSource HRef=\".bashrc\"/>"
+        "<x:Visible>SheetHidden</x:Visible></x:ExcelWorksheet>"
+        "<x:ExcelWorksheet><x:Name>Bin</x:Name><x:WorksheetSource HRef=\"Documents/bin.dat\x1b[2J\"/></x:ExcelWorksheet>"
+        "<x:ExcelWorksheet><x:Name>Own</x:Name><x:WorksheetSource HRef=\"Poser_files/sheet001.htm\"/></x:ExcelWorksheet>"
+        "</x:ExcelWorksheets></x:ExcelWorkbook></xml><![endif]--></head></html>");
+    const QString last = write("home/z.htm", "<table><tr><td>last good</td></tr></table>");
+    const QString output = dir.filePath("out.xlsx");
+
+    EXPECT_EQ(run({"--sheet-per-file", "-o", output, first, poser, last}), ExitStepFailed);
+    const QString warning = "tabulon-batch: warning: " + poser + ": the sheet ";
+    EXPECT_EQ(err, warning + "\"Key\" refers to \".ssh/id_ed25519\", which was left out: it is not a file in the folder "
+                             "saved with the workbook\n"
+                   + warning + "\"Shell\" refers to \".bashrc\", which was left out: it is not a file in the folder "
+                               "saved with the workbook\n"
+                   + warning + "\"Bin\" refers to \"Documents/bin.dat\\x1b[2J\", which was left out: it is not an HTML "
+                               "sheet file\n"
+                   + "Imported 3 of 3 files into " + output + "\n");
+    const QJsonObject book = testing_fakes::readXlsxIndependently(output);
+    const QByteArray everything = QJsonDocument(book).toJson();
+    EXPECT_EQ(book["sheets"].toArray().size(), 3);
+    for (const char *kept : {"first good", "own sheet", "last good"})
+        EXPECT_TRUE(everything.contains(kept)) << kept;
+    for (const char *leftOut : {"secret", "TOKEN", "program"})
+        EXPECT_FALSE(everything.contains(leftOut)) << leftOut;
+
+    // The folder of a real set, given whole: its page once, its sheet file not a second time.
+    write("set/Book1.htm", "<html xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><head><!--[if gte mso 9]><xml>"
+                           "<x:ExcelWorkbook><x:ExcelWorksheets><x:ExcelWorksheet><x:Name>Data</x:Name>"
+                           "<x:WorksheetSource HRef=\"Book1_files/sheet001.htm\"/></x:ExcelWorksheet></x:ExcelWorksheets>"
+                           "</x:ExcelWorkbook></xml><![endif]--></head></html>");
+    write("set/Book1_files/sheet001.htm", "<table><tr><td>data</td></tr></table>");
+    write("set/Book1_files/tabstrip.htm", "<a href=sheet001.htm>Data</a>");
+    EXPECT_EQ(run({"--sheet-per-file", "-o", output, dir.filePath("set")}), ExitOk);
+    EXPECT_EQ(err, "Imported 1 of 1 file into " + output + "\n");
+    const QJsonArray sheets = testing_fakes::readXlsxIndependently(output)["sheets"].toArray();
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets[0]["cells"]["A1"]["text"].toString(), "data");
 }
 
 } // namespace

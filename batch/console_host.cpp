@@ -102,6 +102,18 @@ void ConsoleReporter::showErrorReport(const QString &description, const QString 
     m_err.flush();
 }
 
+void ConsoleReporter::tellOpenNotes(const QString &path, const std::vector<spreadsheet::OpenNote> &notes)
+{
+    for (const spreadsheet::OpenNote &note : notes) {
+        m_losses += note.lostContent ? 1 : 0;
+        if (m_report)
+            m_report->fileWarning(note.text);
+        if (m_verbosity != Verbosity::Quiet)
+            m_err << warningLine(path, note.text) << '\n';
+    }
+    m_err.flush();
+}
+
 void SavingPresenter::present(const std::shared_ptr<spreadsheet::Instance> &instance)
 {
     m_presented = true;
@@ -128,15 +140,16 @@ void SavingPresenter::present(const std::shared_ptr<spreadsheet::Instance> &inst
             }
             m_lossy = !reported.isEmpty();
         }
-        const QStringList problems = spreadsheet::saveXlsx(*book, m_output, settings);
-        for (const QString &problem : problems) {
+        const spreadsheet::SaveProblems problems = spreadsheet::saveXlsx(*book, m_output, settings);
+        for (const QString &problem : problems.all()) {
             if (m_report)
                 m_report->workbookWarning(problem);
             if (m_verbosity != Verbosity::Quiet)
                 m_err << warningLine(m_output, problem) << '\n';
         }
         m_saved = true;
-        m_lossy = m_lossy || !problems.isEmpty();
+        // A number format left out changes how values look, not what the workbook holds.
+        m_lossy = m_lossy || !problems.contentLost.isEmpty();
     } catch (const spreadsheet::SaveFailure &failure) {
         m_failed = true;
         m_err << errorLine(m_output, QStringLiteral("could not be saved: ") + QString::fromUtf8(failure.what())) << '\n';

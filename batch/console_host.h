@@ -102,6 +102,10 @@ public:
         m_file = path;
     }
     int reports() const { return m_reports; }
+    // What opening the file at `path` had to say, told as warnings about that file.
+    void tellOpenNotes(const QString &path, const std::vector<spreadsheet::OpenNote> &notes);
+    // How many of the notes told said that content was lost.
+    int losses() const { return m_losses; }
     // Where each file's failures are also told; none: nowhere.
     void setReport(RunReport *report) { m_report = report; }
 
@@ -109,6 +113,7 @@ private:
     QTextStream &m_err;
     Verbosity m_verbosity;
     int m_reports = 0;
+    int m_losses = 0;
     long m_position = 0;
     QString m_file;
     RunReport *m_report = nullptr;

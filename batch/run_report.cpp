@@ -46,6 +46,12 @@ void RunReport::fileFailed(const QString &reason)
         file->warnings << reason;
 }
 
+void RunReport::fileWarning(const QString &text)
+{
+    if (File *file = current())
+        file->warnings << text;
+}
+
 long RunReport::failedFiles() const
 {
     return long(std::count_if(m_files.begin(), m_files.end(), [](const File &file) { return !file.reason.isEmpty(); }));

@@ -22,6 +22,8 @@ public:
     void sheetPlaced(const QString &sheet, long rows, long columns);
     // A step failed for the current file: the first failure is its reason, later ones warnings.
     void fileFailed(const QString &reason);
+    // Something the current file's reader had to say (rows kept hidden, a part left out).
+    void fileWarning(const QString &text);
     // Something about the workbook as a whole (a number format left out, a combining problem).
     void workbookWarning(const QString &text) { m_warnings << text; }
     void setSaved(const QString &output, bool saved)

@@ -2,6 +2,7 @@
 
 #include "filelist/path_fix.h"
 #include "folders/list_matching_files.h"
+#include "folders/page_folders.h"
 #include "core/guarded_procedure.h"
 #include "core/mouse_pointer.h"
 
@@ -20,7 +21,11 @@ QStringList startFolderList(const QString &folder) { return {folder + QDir::sepa
 void appendFolderFiles(const QStringList &folderList, const QString &pattern, platform::FileSystem &fileSystem,
                        const StepRunner &run, const std::function<void(const QString &path)> &append)
 {
+    // The list runs level by level, so a page is always met before the folders beside it.
+    PageFolders pageFolders;
     for (const QString &entry : folderList) {
+        if (pageFolders.belongsToPage(entry))
+            continue;
         QString folder;
         run(120, [&] { folder = entry.chopped(1); });
         MatchingFiles files;
@@ -38,8 +43,10 @@ void appendFolderFiles(const QStringList &folderList, const QString &pattern, pl
                 // An existing file, not a folder, whose attributes are not exactly hidden + archive.
                 const platform::PathInfo info = fileSystem.pathInfo(path);
                 const std::optional<int> attributes = platform::attributesOf(path, info);
-                if (info.exists() && !info.isFolder() && attributes && *attributes != kHiddenArchive)
+                if (info.exists() && !info.isFolder() && attributes && *attributes != kHiddenArchive) {
                     append(filelist::fixDoubleSeparators(path));
+                    pageFolders.notePage(path);
+                }
             });
         }
     }

@@ -26,7 +26,8 @@ using StepRunner = std::function<void(int statement, const std::function<void()>
 // Hands `append`, for each folder of `folderList` in order, its files matching `pattern`,
 // skipping names that begin with "~" and files whose attributes are exactly hidden + archive. A
 // matching file whose name holds a control character is left out, and step kLeftOutStatement
-// fails naming it.
+// fails naming it. The companion folder of a page handed over is skipped with all below it
+// (page_folders.h); `folderList` runs level by level, as listSubFolders leaves it.
 void appendFolderFiles(const QStringList &folderList, const QString &pattern, platform::FileSystem &fileSystem,
                        const StepRunner &run, const std::function<void(const QString &path)> &append);
 

@@ -137,4 +137,35 @@ TEST_F(AddFolderTest, DropAddsFilesAsTheyAreAndFoldersWhole)
     EXPECT_TRUE(reporter.reports.empty());
 }
 
+// A page saved with its own files is taken once, through the page: the folder saved with it is
+// left out with all below it, under each name saving programs give it. A companion folder whose
+// page the walk does not take (no page, or a pattern the page does not match) is walked as any.
+TEST_F(AddFolderTest, APageSavedWithItsFilesIsTakenOnceThroughThePage)
+{
+    for (const char *name : {"Book1.htm", "Book1_files/sheet001.htm", "Book1_files/tabstrip.htm",
+                             "Book1_files/filelist.xml", "Book1_files/deeper/sheet002.htm", "cas.htm",
+                             "cas.files/sheet001.htm", "index.html", "index_archivos/sheet001.htm",
+                             "Report.htm", "REPORT-Dateien/sheet001.htm", "Orphan_files/sheet001.htm",
+                             "notes.txt", "notes_files/sheet.htm", "sub/Budget.htm", "sub/Budget_files/sheet001.htm",
+                             "sub/Other_files/sheet001.htm", "Book1_files.htm"})
+        file(name);
+    const auto walk = [&](const QString &pattern) {
+        QStringList found = filesInFolderTree(root.path(), pattern, {fileSystem, loop, reporter});
+        for (QString &path : found)
+            path = QDir(root.path()).relativeFilePath(path);
+        found.sort();
+        return found;
+    };
+    EXPECT_EQ(walk("*.htm"), (QStringList{"Book1.htm", "Book1_files.htm", "Orphan_files/sheet001.htm", "Report.htm",
+                                          "cas.htm", "index.html", "notes_files/sheet.htm", "sub/Budget.htm",
+                                          "sub/Other_files/sheet001.htm"}));
+    // The pages are not taken: their folders are walked as today, nothing is lost.
+    EXPECT_EQ(walk("*.xml"), QStringList{"Book1_files/filelist.xml"});
+
+    // A dropped folder and tabulon-batch's folder arguments walk the same way.
+    dropPaths({root.filePath("sub")}, list, {fileSystem, loop, reporter});
+    EXPECT_EQ(list.texts,
+              (std::vector<QString>{root.filePath("sub/Budget.htm"), root.filePath("sub/Other_files/sheet001.htm")}));
+}
+
 } // namespace

@@ -103,6 +103,9 @@ public:
             if (!opener)
                 errors::methodFailed("Open", "Workbooks", QStringLiteral("this instance cannot open files"));
             m_instance->workbooks().push_back(opener->open(path, m_instance->whileWaiting));
+            const auto &notes = m_instance->workbooks().back()->openNotes();
+            if (!notes.empty() && m_instance->onOpenNotes)
+                m_instance->onOpenNotes(path, notes);
         } catch (const OpenerFailure &failure) {
             errors::methodFailed("Open", "Workbooks",
                                  QStringLiteral("\"%1\" could not be opened: %2").arg(path, failure.text()));

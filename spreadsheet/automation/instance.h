@@ -41,6 +41,9 @@ public:
     // Called now and then while a long operation waits for another core (a file being opened):
     // the host lets its window repaint.
     std::function<void()> whileWaiting;
+    // Told what opening a file had to say (rows kept hidden, parts left out), once per file that
+    // has something to say, with the path it was opened by.
+    std::function<void(const QString &path, const std::vector<OpenNote> &notes)> onOpenNotes;
     int sheetsInNewWorkbook = 1;
     bool displayAlerts = true;
 

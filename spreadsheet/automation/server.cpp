@@ -22,6 +22,7 @@ core::ApplicationHandle SpreadsheetServer::createObject(const QString &className
     instance->version = defaultVersion;
     instance->sheetsInNewWorkbook = defaultSheetsInNewWorkbook;
     instance->whileWaiting = whileWaiting;
+    instance->onOpenNotes = onOpenNotes;
     std::erase_if(m_instances, [](const std::weak_ptr<Instance> &w) { return w.expired(); });
     m_instances.push_back(instance);
     return makeApplicationHandle(std::move(instance));

@@ -31,6 +31,8 @@ public:
 
     // What instances do while they wait for another core; see Instance::whileWaiting.
     std::function<void()> whileWaiting;
+    // Where instances tell what opening a file had to say; see Instance::onOpenNotes.
+    std::function<void(const QString &path, const std::vector<OpenNote> &notes)> onOpenNotes;
 
     // The instances created so far that still exist (for hosts and tests).
     std::vector<std::shared_ptr<Instance>> liveInstances() const;

@@ -7,7 +7,7 @@ namespace spreadsheet {
 QStringList saveWorkbook(const WorkbookModel &workbook, const QString &path)
 {
     try {
-        return saveXlsx(workbook, path);
+        return saveXlsx(workbook, path).all();
     } catch (const SaveFailure &failure) {
         throw core::AutomationError(failure.text());
     } catch (const std::bad_alloc &) {

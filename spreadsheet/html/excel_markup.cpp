@@ -1,7 +1,9 @@
 #include "spreadsheet/html/excel_markup.h"
 
-#include <QHash>
+#include "spreadsheet/html/named_number_formats.h"
+#include "spreadsheet/model/cell_value.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace spreadsheet {
@@ -20,62 +22,103 @@ uint hexValue(QChar c)
     return u <= '9' ? u - '0' : (u | 0x20) - 'a' + 10;
 }
 
+// `text` with its digits grouped in threes by `group` or a space and its decimals after
+// `decimal`, written as "1234.5"; nothing when the groups are not whole.
+std::optional<QString> ungroupedDigits(QStringView text, QChar decimal, QChar group)
+{
+    QString out;
+    qsizetype groupLength = 0;
+    bool grouped = false;
+    qsizetype i = 0;
+    for (; i < text.size() && text[i] != decimal; ++i) {
+        const QChar c = text[i];
+        if (c == group || isNumberSpace(c)) {
+            if (groupLength == 0 || groupLength > 3 || (grouped && groupLength != 3))
+                return std::nullopt;
+            grouped = true;
+            groupLength = 0;
+        } else if (isAsciiDigit(c)) {
+            out += c;
+            ++groupLength;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (groupLength == 0 || (grouped && groupLength != 3))
+        return std::nullopt;
+    if (i < text.size()) {
+        const QStringView decimals = text.mid(i + 1);
+        if (decimals.isEmpty() || !std::all_of(decimals.begin(), decimals.end(), isAsciiDigit))
+            return std::nullopt;
+        out += u'.' + decimals.toString();
+    }
+    return out;
+}
+
 } // namespace
 
-QString numberFormatFromMso(QStringView value)
+QString numberFormatFromMso(QStringView value, MsoEscapes escapes)
 {
-    QString v = value.trimmed().toString();
+    QStringView v = value.trimmed();
     if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
-    static const QHash<QString, QString> named = {
-        {"general", ""},          {"general number", "General"}, {"fixed", "0.00"},
-        {"standard", "#,##0.00"}, {"percent", "0.00%"},          {"scientific", "0.00E+00"},
-        {"short date", "m/d/yyyy"}, {"medium date", "d-mmm-yy"}, {"long date", "dddd, mmmm d, yyyy"},
-        {"short time", "h:mm"},   {"medium time", "h:mm AM/PM"}, {"long time", "h:mm:ss"},
-    };
-    if (auto it = named.constFind(v.toLower()); it != named.cend())
-        return it.value();
-    // CSS escapes: a backslash and hex digits stand for that character, a backslash and any
-    // other character for the character itself.
     QString out;
     for (qsizetype i = 0; i < v.size(); ++i) {
         if (v[i] != u'\\' || i + 1 >= v.size()) {
             out.append(v[i]);
             continue;
         }
+        const int most = escapes == MsoEscapes::FourHexDigits ? 4 : 6;
         qsizetype j = i + 1;
-        uint code = 0;
-        int digits = 0;
-        while (j < v.size() && digits < 6 && isHexDigit(v[j])) {
-            code = code * 16 + hexValue(v[j]);
-            ++j;
-            ++digits;
-        }
-        if (digits >= 4) {
-            out.append(QChar(char16_t(code)));
-            if (j < v.size() && v[j] == u' ')
+        char32_t code = 0;
+        while (j < v.size() && j - i - 1 < most && isHexDigit(v[j]))
+            code = code * 16 + hexValue(v[j++]);
+        const qsizetype digits = j - i - 1;
+        if (escapes == MsoEscapes::FourHexDigits ? digits == 4 : digits > 0) {
+            // In CSS one white space after the digits ends the escape.
+            if (escapes == MsoEscapes::Css && j < v.size() && (v[j] == u' ' || v[j] == u'\t' || v[j] == u'\n'))
                 ++j;
+            if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+                code = 0xFFFD; // a code no character has
+            out.append(QString::fromUcs4(&code, 1));
             i = j - 1;
-        } else {
-            out.append(v[i + 1]);
+        } else if (v[i + 1] != u'\n' || escapes == MsoEscapes::FourHexDigits) {
+            out.append(v[i + 1]); // any other character stands for itself
             ++i;
+        } else {
+            ++i; // a backslash before a line break continues the line
         }
     }
+    // Spreadsheets escape the slash of "Yes\/No" as they escape it in codes.
+    if (const auto named = namedNumberFormat(out))
+        return *named;
     return out;
 }
 
 std::optional<double> parseLooseNumber(QStringView text)
 {
     QString t;
-    for (QChar c : text) {
-        if (c == u',' || c.isSpace() || c == QChar(0xA0))
-            continue;
-        t.append(c);
+    const QStringView trimmed = trimmedNumberSpaces(text);
+    qsizetype digitsFrom = 0;
+    if (!trimmed.isEmpty() && (trimmed.front() == u'-' || trimmed.front() == u'+')) {
+        t += trimmed.front();
+        digitsFrom = 1;
     }
-    bool percent = false;
-    if (t.endsWith(u'%')) {
-        percent = true;
-        t.chop(1);
+    QStringView body = trimmed.mid(digitsFrom);
+    const bool percent = body.endsWith(u'%');
+    if (percent)
+        body = trimmedNumberSpaces(body.chopped(1));
+    if (parseInvariantNumber(body)) {
+        t += body;
+    } else {
+        // Grouped digits: the decimal mark is the one that leaves the groups whole, the period
+        // first ("1,234.50", "1 234"), else the comma ("1,23", "1.234,50").
+        std::optional<QString> digits = ungroupedDigits(body, u'.', u',');
+        if (!digits)
+            digits = ungroupedDigits(body, u',', u'.');
+        if (!digits)
+            return std::nullopt;
+        t += *digits;
     }
     // A percentage is read as the decimal it stands for, so that "11.69%" is the double nearest
     // to 0.1169; dividing afterwards can land one step off.

@@ -78,6 +78,7 @@ struct Grid
     std::vector<GridCell> cells;
     std::vector<double> columnPixels; // widths the document gives, 0 for none
     std::vector<bool> hiddenRows;     // per logical row: hidden on the sheet
+    bool captionHidden = false;       // the whole table is hidden, caption and all
     std::vector<bool> hiddenColumns;  // per logical column
     // Set by measuring: how many sheet rows and columns each logical row and column takes.
     std::vector<std::int64_t> rowHeights;

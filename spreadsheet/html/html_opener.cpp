@@ -7,6 +7,7 @@
 #include "spreadsheet/html/html_sheet_builder.h"
 #include "spreadsheet/html/nesting_limit.h"
 #include "spreadsheet/html/parse_arena.h"
+#include "spreadsheet/html/set_files.h"
 #include "spreadsheet/model/sheet_names.h"
 #include "spreadsheet/html/text_decoding.h"
 #include "spreadsheet/html/web_page_set.h"
@@ -62,7 +63,7 @@ QByteArray readFile(const QString &path, platform::FileSystem &fileSystem)
     }
 }
 
-void buildSheet(const QByteArray &utf8, SheetModel &sheet, const QString &linkedSheets, const TableChoice &choice)
+BuiltSheet buildSheet(const QByteArray &utf8, SheetModel &sheet, const QString &linkedSheets, const TableChoice &choice)
 {
     const QByteArray limited = limitNesting(utf8);
     // The tree lives in the arena and goes with it; it is not freed node by node.
@@ -70,28 +71,45 @@ void buildSheet(const QByteArray &utf8, SheetModel &sheet, const QString &linked
     const GumboOutput *output = arena.parse(limited);
     if (!output)
         throw OpenFailure(OpenFailureKind::ParserFailed, QStringLiteral("the HTML parser failed"));
-    buildSheetFromHtml(output->document, sheet, linkedSheets, choice);
+    return buildSheetFromHtml(output->document, sheet, linkedSheets, choice);
 }
 
-// The style sheets a sheet file of a web-page set links to, read from inside the set's folder
-// only; one that is outside, missing or unreadable is left out, as a browser draws the page
-// without it. Nothing else a page links to is ever read. Every sheet of a set links the same
+// Tells, once per file, what the page's styles hid and the sheet keeps as hidden lines.
+void noteKeptHidden(WorkbookModel &workbook, const BuiltSheet &built)
+{
+    const auto tell = [&](std::int64_t count, const char *one, const char *many) {
+        if (count > 0)
+            workbook.addOpenNote({count == 1 ? QString::fromUtf8(one) : QString::fromUtf8(many).arg(count), false});
+    };
+    tell(built.rowsKeptHidden, "1 row hidden by the page's styles was kept as a hidden row",
+         "%1 rows hidden by the page's styles were kept as hidden rows");
+    tell(built.columnsKeptHidden, "1 column hidden by the page's styles was kept as a hidden column",
+         "%1 columns hidden by the page's styles were kept as hidden columns");
+}
+
+// The style sheets a sheet file of a web-page set links to, read from the set's own folder only
+// (set_files.h); one that is elsewhere, missing or not text is left out, as a browser draws the
+// page without it. Nothing else a page links to is ever read. Every sheet of a set links the same
 // style sheet: `read` keeps each one's text (empty when left out), so it is read once.
-QString linkedSheetsOf(const QByteArray &sheetUtf8, const QString &setFolder, const QString &sheetPath,
+QString linkedSheetsOf(const QByteArray &sheetUtf8, const QString &mainPath, const QString &sheetPath,
                        platform::FileSystem &fileSystem, QHash<QString, QString> &read)
 {
     QString css;
     for (const QString &address : linkedStyleSheets(sheetUtf8)) {
-        const QString path = resolveSheetSource(setFolder, address, fileSystem, QFileInfo(sheetPath).absolutePath());
-        if (path.isEmpty())
+        const SetFile file =
+            setFile(mainPath, address, SetFileKind::StyleSheet, fileSystem, QFileInfo(sheetPath).absolutePath());
+        if (file.path.isEmpty())
             continue;
-        auto known = read.find(path);
+        auto known = read.find(file.path);
         if (known == read.end()) {
-            known = read.insert(path, QString());
+            known = read.insert(file.path, QString());
             try {
-                const std::unique_ptr<platform::InputFile> file = fileSystem.openForReading(path);
-                if (file->size() <= kMaxStyleSheetBytes)
-                    *known = QString::fromUtf8(decodeHtmlToUtf8(file->readAll())) + u'\n';
+                const std::unique_ptr<platform::InputFile> input = fileSystem.openForReading(file.path);
+                if (input->size() <= kMaxStyleSheetBytes) {
+                    const QByteArray utf8 = decodeHtmlToUtf8(input->readAll());
+                    if (isHtmlText(utf8))
+                        *known = QString::fromUtf8(utf8) + u'\n';
+                }
             } catch (const platform::Failure &) {
             }
         }
@@ -100,35 +118,65 @@ QString linkedSheetsOf(const QByteArray &sheetUtf8, const QString &setFolder, co
     return css;
 }
 
-// A workbook saved as a web page: one sheet per listed sheet file, in list order.
-std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteArray &utf8,
-                                              const std::vector<ListedSheet> &listed, platform::FileSystem &fileSystem,
-                                              const TableChoice &choice)
+QString leftOut(const ListedSheet &entry, const QString &problem)
 {
-    const QString folder = QFileInfo(path).absolutePath(); // text only: nothing is looked up
-    QHash<QString, QString> styleSheets;
+    return QStringLiteral("the sheet \"%1\" refers to \"%2\", which was left out: %3").arg(entry.name, entry.source, problem);
+}
+
+// A workbook saved as a web page: one sheet per listed sheet file, in list order. A listed file the
+// set may not read is reported and left out; the other sheets still arrive.
+std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteArray &utf8, const SheetListing &listing,
+                                              platform::FileSystem &fileSystem, const TableChoice &choice)
+{
     auto workbook = freedInBackground(std::make_unique<WorkbookModel>(platform::nameAsText(QFileInfo(path).fileName())));
-    for (const ListedSheet &entry : listed) {
-        const QString source = resolveSheetSource(folder, entry.source, fileSystem);
-        if (source.isEmpty())
-            throw OpenFailure(OpenFailureKind::OutsideTheSet,
-                              QStringLiteral("the sheet \"%1\" refers to \"%2\", which is not a file in the workbook's "
-                                             "folder")
-                                  .arg(entry.name, entry.source));
+    if (listing.cut)
+        workbook->addOpenNote({QStringLiteral("the list of the workbook's sheets is larger than %1 MB: only the %2 "
+                                                "sheets listed before that were read")
+                                     .arg(kMaxWorkbookBlockBytes >> 20)
+                                     .arg(listing.sheets.size()), true});
+    // Which listed files the set may read, looked up before any is read: the whole set is held at
+    // once, so its memory is that of all its sheet files together.
+    std::vector<SetFile> files;
+    qint64 setBytes = 0;
+    for (const ListedSheet &entry : listing.sheets) {
+        files.push_back(setFile(path, entry.source, SetFileKind::Sheet, fileSystem));
+        setBytes += files.back().bytes;
+    }
+    checkMemoryFor(setBytes);
+    QStringList refused;
+    QHash<QString, QString> styleSheets;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const ListedSheet &entry = listing.sheets[i];
+        if (files[i].path.isEmpty()) {
+            refused << leftOut(entry, files[i].problem);
+            continue;
+        }
         QByteArray sheetBytes;
         try {
-            sheetBytes = decodeHtmlToUtf8(readFile(source, fileSystem));
+            sheetBytes = decodeHtmlToUtf8(readFile(files[i].path, fileSystem));
         } catch (const OpenFailure &failure) {
             throw OpenFailure(failure.kind(), QStringLiteral("the sheet \"%1\" (%2) cannot be read: %3")
                                                   .arg(entry.name, entry.source, failure.text()));
+        }
+        if (!isHtmlText(sheetBytes)) {
+            refused << leftOut(entry, QStringLiteral("it holds binary data, not HTML text"));
+            continue;
         }
         QString name = sheetNameFrom(entry.name, QStringLiteral("Sheet%1").arg(workbook->sheetCount() + 1));
         for (int n = 2; workbook->nameTaken(name); ++n)
             name = sheetNameFrom(entry.name.left(kMaxSheetNameLength - 4) + QStringLiteral(" (%1)").arg(n), name);
         auto sheet = workbook->insertSheet(workbook->sheetCount(), name);
-        buildSheet(sheetBytes, *sheet, linkedSheetsOf(sheetBytes, folder, source, fileSystem, styleSheets), choice);
+        buildSheet(sheetBytes, *sheet, linkedSheetsOf(sheetBytes, path, files[i].path, fileSystem, styleSheets), choice);
         sheet->setHidden(entry.hidden || sheetFileIsHidden(sheetBytes));
     }
+    if (workbook->sheetCount() == 0)
+        throw OpenFailure(OpenFailureKind::OutsideTheSet,
+                          refused.size() == 1 ? refused.front()
+                                              : QStringLiteral("%1 (and %2 more sheets left out)")
+                                                    .arg(refused.front())
+                                                    .arg(refused.size() - 1));
+    for (const QString &warning : refused)
+        workbook->addOpenNote({warning, true});
     workbook->activate(0);
     workbook->activateVisible(listedActiveSheet(utf8));
     return workbook;
@@ -144,7 +192,7 @@ std::shared_ptr<WorkbookModel> workbookFromUtf8(const QByteArray &utf8, const QS
     const QString named = ownSheetName(utf8);
     const QString fallback = sheetNameFrom(QFileInfo(shownName).completeBaseName(), QStringLiteral("Sheet1"));
     auto sheet = workbook->insertSheet(0, named.isEmpty() ? fallback : sheetNameFrom(named, fallback));
-    buildSheet(utf8, *sheet, QString(), choice);
+    noteKeptHidden(*workbook, buildSheet(utf8, *sheet, QString(), choice));
     workbook->activate(0);
     return workbook;
 }
@@ -167,10 +215,15 @@ std::shared_ptr<WorkbookModel> openHtmlWorkbook(const QString &path, platform::F
     const QByteArray bytes = readFile(path, fileSystem);
     refuseBinary(bytes);
     const QByteArray utf8 = decodeHtmlToUtf8(bytes);
-    const std::vector<ListedSheet> listed = listedSheets(utf8);
-    if (!listed.empty())
-        return openWebPageSet(path, utf8, listed, fileSystem, choice);
-    return workbookFromUtf8(utf8, QFileInfo(path).fileName(), choice);
+    const SheetListing listing = listedSheets(utf8);
+    if (!listing.sheets.empty())
+        return openWebPageSet(path, utf8, listing, fileSystem, choice);
+    auto workbook = workbookFromUtf8(utf8, QFileInfo(path).fileName(), choice);
+    if (listing.cut)
+        workbook->addOpenNote({QStringLiteral("the list of the workbook's sheets is larger than %1 MB and names no "
+                                                "sheet before that: the file was read as an ordinary page")
+                                     .arg(kMaxWorkbookBlockBytes >> 20), true});
+    return workbook;
 }
 
 std::shared_ptr<WorkbookModel> workbookFromHtml(const QByteArray &bytes, const QString &fileName)

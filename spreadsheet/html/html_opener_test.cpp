@@ -1,5 +1,7 @@
 // Each case is a small HTML document and the cells and merged areas its sheet must hold.
 #include "spreadsheet/html/html_opener.h"
+#include "spreadsheet/html/set_files.h"
+#include "spreadsheet/html/web_page_set.h"
 #include "spreadsheet/model/references.h"
 #include "testing/temp_files.h"
 
@@ -104,6 +106,20 @@ const Case kCases[] = {
      {{"A1", "shown"}},
      {},
      "A1:A1"},
+    {"phonetic guides are not text, as an office suite or a page writes them",
+     "<html xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><table><tr>"
+     "<td><ruby>月日<span style='display:none'><rt>ガッピ</rt></span></ruby></td>"
+     "<td><ruby>漢<rp>(</rp><rt>かん</rt><rp>)</rp>字<rtc>kanji</rtc></ruby></td><td>a<rt>b</rt></td></tr></table>",
+     {{"A1", "月日"}, {"B1", "漢字"}, {"C1", "ab"}},
+     {},
+     "A1:C1"},
+    {"white space kept as a style rule or the tag says",
+     "<style>.trace{white-space:pre} .lines{white-space:pre-line} pre.flat{white-space:normal}</style><table><tr>"
+     "<td class=trace>at a()\n    at b()</td><td class=lines>one   two\nthree</td>"
+     "<td><pre class=flat>x   y</pre></td><td style='white-space:pre-wrap'>a  b</td></tr></table>",
+     {{"A1", "at a()\n    at b()"}, {"B1", "one two\nthree"}, {"C1", "x y"}, {"D1", "a  b"}},
+     {},
+     "A1:D1"},
     {"spreadsheet markup decides the value",
      "<style>.t{mso-number-format:\"\\@\";} .n3 { mso-number-format:\"0\\.000\" }</style><table>"
      "<tr><td x:num=\"1234.5\">1,234.50</td><td x:num>12%</td><td x:bool=\"FALSE\">FALSE</td></tr>"
@@ -367,6 +383,162 @@ TEST_F(WebPageSetTest, ASetsOwnStyleSheetGivesItsCellsTheirFormats)
     // An ordinary page's links are never followed.
     writeFile("set/page.htm", "<link rel=stylesheet href=\"Book_files/stylesheet.css\">" + cells);
     EXPECT_EQ(describe(openHtmlWorkbook(dir.filePath("set/page.htm"))->sheet(0)->cell(0, 0)), "n:161019");
+}
+
+// A page posing as a set, saved among the user's files, lists its neighbours as sheet files. The
+// set reads only what a spreadsheet writes into its companion folder: the rest is named in a
+// warning and left out, and the good sheets still arrive.
+TEST_F(WebPageSetTest, APagePosingAsASetReadsOnlyItsCompanionFolder)
+{
+    writeFile("home/.ssh/id_ed25519", "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXk=\n");
+    writeFile("home/.bashrc", "export SECRET=1\n");
+    writeFile("home/Documents/bin.dat", "<p>MZ" + QByteArray(2, '\0') + "\x90 program</p>");
+    writeFile("home/neighbour.htm", "<p>a page beside the set</p>");
+    writeFile("home/Other_files/sheet001.htm", "<p>another page's folder</p>");
+    writeFile("home/Book_files/sheet001.htm", "<table><tr><td>kept</td></tr></table>");
+    writeFile("home/Book_files/.hidden.htm", "<p>hidden</p>");
+    writeFile("home/Book_files/picture.htm", "<p>\x89PNG\r\n\x1a\n" + QByteArray(3, '\0') + "\rIHDR</p>");
+    writeFile("home/Book_files/notes.txt", "plain notes");
+    writeFile("home/Book_files/deeper/sheet002.htm", "<p>one level too deep</p>");
+    ASSERT_TRUE(QFile::link(dir.filePath("home/.bashrc"), dir.filePath("home/Book_files/linked.htm")));
+    const struct
+    {
+        const char *source;
+        const char *problem;
+    } refused[] = {
+        {".ssh/id_ed25519", "it is not a file in the folder saved with the workbook"},
+        {".bashrc", "it is not a file in the folder saved with the workbook"},
+        {"Documents/bin.dat", "it is not an HTML sheet file"},
+        {"neighbour.htm", "it is not a file in the folder saved with the workbook"},
+        {"Other_files/sheet001.htm", "it is not a file in the folder saved with the workbook"},
+        {"Book_files/.hidden.htm", "it is not a file in the folder saved with the workbook"},
+        {"Book_files/picture.htm", "it holds binary data, not HTML text"},
+        {"Book_files/notes.txt", "it is not an HTML sheet file"},
+        {"Book_files/deeper/sheet002.htm", "it is not a file in the folder saved with the workbook"},
+        {"Book_files/linked.htm", "it is not a file in the folder saved with the workbook"},
+        {"Book_files/../.bashrc", "it is not a file in the folder saved with the workbook"},
+        {"Book_files/gone.htm", "there is no such file"},
+        {"%2E%2E/outside.htm", "it is not a file in the folder saved with the workbook"},
+        {"Book_files/\x1b[2Jsheet.htm", "there is no such file"},
+    };
+    QByteArray sheets;
+    int n = 0;
+    for (const auto &entry : refused) {
+        ++n;
+        sheets += "<x:ExcelWorksheet><x:Name>Bad" + QByteArray::number(n) + "</x:Name><x:WorksheetSource HRef=\""
+            + entry.source + "\"/>" + (n == 2 ? "<x:Visible>SheetHidden</x:Visible>" : "") + "</x:ExcelWorksheet>";
+    }
+    sheets += "<x:ExcelWorksheet><x:Name>Good</x:Name><x:WorksheetSource HRef=\"Book_files/sheet001.htm\"/>"
+              "</x:ExcelWorksheet>";
+    writeFile("home/Book.htm", mainFile(sheets));
+
+    const auto book = openHtmlWorkbook(dir.filePath("home/Book.htm"));
+    ASSERT_EQ(book->sheetCount(), 1);
+    EXPECT_EQ(book->sheet(0)->name(), "Good");
+    EXPECT_EQ(describe(book->sheet(0)->cell(0, 0)), "kept");
+    ASSERT_EQ(book->openNotes().size(), std::size(refused));
+    n = 0;
+    for (const auto &entry : refused) {
+        const QString expected = QStringLiteral("the sheet \"Bad%1\" refers to \"%2\", which was left out: %3")
+                                     .arg(++n)
+                                     .arg(QString::fromUtf8(entry.source), QString::fromUtf8(entry.problem));
+        EXPECT_EQ(book->openNotes().at(n - 1).text, expected);
+        EXPECT_TRUE(book->openNotes().at(n - 1).lostContent);
+    }
+}
+
+// What real sets look like: the companion folder under each name saving programs give it, the
+// address escaped, the style sheet beside the sheet files, a tab strip and file list in the folder.
+TEST_F(WebPageSetTest, SetsSavedUnderEveryCompanionFolderNameOpen)
+{
+    const QByteArray css = ".xl65 {mso-number-format:\"\\@\";}";
+    const QByteArray sheet = "<html><head><link id=Main-File rel=Main-File href=\"../%PAGE%\">"
+                             "<link rel=File-List href=filelist.xml><link rel=Stylesheet href=stylesheet.css></head>"
+                             "<body><table><tr><td class=xl65>0042</td></tr></table></body></html>";
+    const struct
+    {
+        const char *page;
+        const char *folder;
+        const char *address; // the folder as the main file writes it
+    } layouts[] = {
+        {"Book1.htm", "Book1_files", "Book1_files"},
+        {"cas.htm", "cas.files", "cas.files"},
+        {"index.htm", "index_archivos", "index_archivos"},
+        {"Bericht.html", "Bericht-Dateien", "Bericht-Dateien"},
+        {"Regional Budget.htm", "Regional Budget_files", "Regional%20Budget_files"},
+        {"Upper.htm", "UPPER_FILES", "UPPER_FILES"},
+    };
+    for (const auto &layout : layouts) {
+        const QString folder = QStringLiteral("sets/%1/").arg(QString::fromUtf8(layout.page));
+        QByteArray page = sheet;
+        page.replace("%PAGE%", layout.page);
+        writeFile(folder + layout.folder + "/sheet001.htm", page);
+        writeFile(folder + layout.folder + "/stylesheet.css", css);
+        writeFile(folder + layout.folder + "/tabstrip.htm", "<a href=sheet001.htm target=frSheet>Data</a>");
+        writeFile(folder + layout.folder + "/filelist.xml", "<xml><o:File HRef=\"sheet001.htm\"/></xml>");
+        writeFile(folder + layout.page, mainFile("<x:ExcelWorksheet><x:Name>Data</x:Name><x:WorksheetSource HRef=\""
+                                                 + QByteArray(layout.address) + "/sheet001.htm\"/></x:ExcelWorksheet>"));
+        const auto book = openHtmlWorkbook(dir.filePath(folder + layout.page));
+        ASSERT_EQ(book->sheetCount(), 1) << layout.page;
+        EXPECT_EQ(describe(book->sheet(0)->cell(0, 0)), "0042") << layout.page; // text, from its style sheet
+        EXPECT_TRUE(book->openNotes().empty()) << layout.page;
+    }
+}
+
+// The block that lists the sheets is read far past 1 MB; one that passes its bound gives the
+// sheets listed before it and says the rest were left out.
+TEST_F(WebPageSetTest, ALargeWorkbookBlockIsReadUpToItsBoundAndACutOneIsReported)
+{
+    writeFile("Book_files/sheet001.htm", "<p>one</p>");
+    writeFile("Book_files/sheet002.htm", "<p>two</p>");
+    writeFile("Book_files/sheet003.htm", "<p>three</p>");
+    const auto entry = [](int k) {
+        return "<x:ExcelWorksheet><x:Name>S" + QByteArray::number(k) + "</x:Name><x:WorksheetSource HRef=\"Book_files/sheet00"
+            + QByteArray::number(k) + ".htm\"/></x:ExcelWorksheet>";
+    };
+    // Workbook settings between the sheets fill the block, as thousands of sheets would.
+    const auto filler = [](qsizetype bytes) {
+        return QByteArray("<x:WindowHeight>9000</x:WindowHeight>").repeated(bytes / 37);
+    };
+    const struct
+    {
+        qsizetype fill;
+        int sheets;
+        bool reported;
+    } cases[] = {
+        {qsizetype(3) << 20, 3, false},                         // past the old 1 MB: all three arrive
+        {kMaxWorkbookBlockBytes + (qsizetype(1) << 20), 2, true}, // past the bound: the third is cut off
+    };
+    for (const auto &c : cases) {
+        writeFile("Book.htm", mainFile(entry(1) + entry(2) + filler(c.fill) + entry(3)));
+        const auto book = openHtmlWorkbook(dir.filePath("Book.htm"));
+        ASSERT_EQ(book->sheetCount(), c.sheets) << c.fill;
+        EXPECT_EQ(describe(book->sheet(c.sheets - 1)->cell(0, 0)), c.sheets == 3 ? "three" : "two");
+        ASSERT_EQ(book->openNotes().size(), c.reported ? 1u : 0u);
+        if (c.reported) {
+            EXPECT_EQ(book->openNotes().front().text, "the list of the workbook's sheets is larger than 16 MB: only the 2 "
+                                                    "sheets listed before that were read");
+        }
+    }
+}
+
+// A set's size is the sum of what it can read: its main file and the sheet files and style
+// sheets of its companion folder; pictures, hidden files and other folders do not count.
+TEST_F(WebPageSetTest, ASetsSizeIsTheSumOfTheFilesItCanRead)
+{
+    writeFile("Book.htm", QByteArray(100, 'm'));
+    writeFile("Book_files/sheet001.htm", QByteArray(3000, 's'));
+    writeFile("Book_files/sheet002.HTML", QByteArray(400, 's'));
+    writeFile("Book_files/stylesheet.css", QByteArray(50, 'c'));
+    writeFile("Book_files/image001.png", QByteArray(7000, 'p'));
+    writeFile("Book_files/.hidden.htm", QByteArray(7000, 'h'));
+    writeFile("Book_files/sub/sheet.htm", QByteArray(7000, 'd'));
+    writeFile("Book.files/sheet001.htm", QByteArray(20, 's'));
+    writeFile("Other_files/sheet001.htm", QByteArray(7000, 'o'));
+    writeFile("page.htm", QByteArray(70, 'x'));
+    EXPECT_EQ(webPageSetBytes(dir.filePath("Book.htm")), 100 + 3000 + 400 + 50 + 20);
+    EXPECT_EQ(webPageSetBytes(dir.filePath("page.htm")), 70);
+    EXPECT_EQ(webPageSetBytes(dir.filePath("gone.htm")), 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "spreadsheet/html/text_flow.h"
 
 #include <deque>
+#include <utility>
 
 namespace spreadsheet {
 
@@ -31,21 +32,39 @@ public:
     void build(const GumboInternalNode *root)
     {
         TextBuilder flow;
+        TextBuilder *current = &flow; // where the walk's text goes now
         const auto flushFlow = [&] {
-            if (flow.isEmpty())
+            if (current->isEmpty())
                 return;
-            for (const TextBuilder::Line &line : flow.takeLines()) {
+            for (const TextBuilder::Line &line : current->takeLines()) {
                 if (!m_tablesOnly)
                     m_layout.addTextRow(itemOf(line));
             }
         };
-        flowText(root, m_styles, RunStyle(), flow, [&](const GumboInternalNode *table, const ElementStyle &style, const RunStyle &) {
+        const TableHandler *self = nullptr; // the handler, for the blocks it flows through again
+        const auto handle = [&](const GumboInternalNode *table, const ElementStyle &style, const RunStyle &) {
             flushFlow();
-            placeChosen(table, style);
+            if (table->v.element.tag == GUMBO_TAG_TABLE) {
+                placeChosen(table, style);
+                return true;
+            }
+            // A hidden block holding a table: all it holds goes on, in rows hidden afterwards.
+            const std::int32_t first = m_layout.nextRow();
+            TextBuilder inside;
+            TextBuilder *const outer = std::exchange(current, &inside);
+            flowText(table, m_styles, RunStyle(), inside, *self, Collapsed::LeaveOut);
+            flushFlow();
+            current = outer;
+            m_layout.hideRowsFrom(first);
             return true;
-        }, Collapsed::LeaveOut);
+        };
+        const TableHandler onTable(handle);
+        self = &onTable;
+        flowText(root, m_styles, RunStyle(), flow, onTable, Collapsed::LeaveOut);
         flushFlow();
     }
+
+    bool isOfficePage() const { return m_styles.isOfficePage(); }
 
 private:
     // A table outside tables starts from the plain look, as browsers draw it. One with text
@@ -70,6 +89,8 @@ private:
         } else if (fate == ChosenTables::Fate::LookInside) {
             TextBuilder leftOut; // the text of a table not chosen is not placed
             flowText(table, m_styles, RunStyle(), leftOut, [&](const GumboInternalNode *inner, const ElementStyle &innerStyle, const RunStyle &) {
+                if (inner->v.element.tag != GUMBO_TAG_TABLE)
+                    return false; // a hidden block: the tables inside it are looked at
                 placeChosen(inner, innerStyle);
                 return true;
             }, Collapsed::Keep);
@@ -101,13 +122,30 @@ private:
             if (!line.text.isEmpty())
                 items.push_back({itemOf(line), nullptr});
         };
-        flowText(cell, m_styles, look, text, [&](const GumboInternalNode *table, const ElementStyle &style, const RunStyle &tableLook) {
+        bool inHiddenBlock = false;
+        const TableHandler *self = nullptr;
+        const auto handle = [&](const GumboInternalNode *table, const ElementStyle &style, const RunStyle &tableLook) {
             if (depth + 1 > kMaxNestedTables)
                 return false;
+            if (table->v.element.tag != GUMBO_TAG_TABLE) {
+                // A hidden block in a cell: its text stays out, as other hidden text in a cell
+                // does, and the tables it holds are kept with their rows hidden.
+                TextBuilder leftOut;
+                const bool outer = inHiddenBlock;
+                inHiddenBlock = true;
+                flowText(table, m_styles, look, leftOut, *self, Collapsed::Keep);
+                inHiddenBlock = outer;
+                return true;
+            }
             flushText();
-            items.push_back({std::nullopt, buildGrid(table, style, context(tableLook, inherited, depth + 1))});
+            ElementStyle tableStyle = style;
+            tableStyle.collapsed = tableStyle.collapsed || inHiddenBlock;
+            items.push_back({std::nullopt, buildGrid(table, tableStyle, context(tableLook, inherited, depth + 1))});
             return true;
-        }, Collapsed::Keep);
+        };
+        const TableHandler onTable(handle);
+        self = &onTable;
+        flowText(cell, m_styles, look, text, onTable, Collapsed::Keep);
         flushText();
         return items;
     }
@@ -121,10 +159,18 @@ private:
 
 } // namespace
 
-void buildSheetFromHtml(const GumboInternalNode *root, SheetModel &sheet, const QString &linkedSheets,
-                        const TableChoice &choice)
+BuiltSheet buildSheetFromHtml(const GumboInternalNode *root, SheetModel &sheet, const QString &linkedSheets,
+                              const TableChoice &choice)
 {
-    Builder(sheet, root, linkedSheets, choice).build(root);
+    Builder builder(sheet, root, linkedSheets, choice);
+    builder.build(root);
+    BuiltSheet built;
+    if (!builder.isOfficePage()) {
+        // Every line hidden on such a page was hidden by its styles and kept.
+        built.rowsKeptHidden = sheet.hiddenRows().count();
+        built.columnsKeptHidden = sheet.hiddenColumns().count();
+    }
+    return built;
 }
 
 } // namespace spreadsheet

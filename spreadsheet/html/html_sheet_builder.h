@@ -8,6 +8,8 @@
 #include "spreadsheet/html/table_choice.h"
 #include "spreadsheet/model/sheet_model.h"
 
+#include <cstdint>
+
 struct GumboInternalNode;
 
 namespace spreadsheet {
@@ -15,7 +17,16 @@ namespace spreadsheet {
 // `linkedSheets`: the text of the style sheets the document links to that may be read (those of a
 // web-page set, from inside its folder); their rules come before the document's own. `choice`
 // picks the tables placed and whether the text outside them is.
-void buildSheetFromHtml(const GumboInternalNode *root, SheetModel &sheet, const QString &linkedSheets = QString(),
-                        const TableChoice &choice = TableChoice());
+// What the user should hear of how the sheet was built: the rows and columns that the page's
+// styles hid and that were kept as hidden lines (none on a page an office suite saved, whose
+// hidden lines are the workbook's own).
+struct BuiltSheet
+{
+    std::int64_t rowsKeptHidden = 0;
+    std::int64_t columnsKeptHidden = 0;
+};
+
+BuiltSheet buildSheetFromHtml(const GumboInternalNode *root, SheetModel &sheet, const QString &linkedSheets = QString(),
+                              const TableChoice &choice = TableChoice());
 
 } // namespace spreadsheet

@@ -72,4 +72,18 @@ void walk(const GumboNode *root, Enter enter, Text text, Leave leave)
     }
 }
 
+// Whether an element with `tag` stands anywhere below `root`; the walk stops at the first.
+inline bool holdsElement(const GumboNode *root, GumboTag tag)
+{
+    bool found = false;
+    walk(
+        root,
+        [&](const GumboNode *element) {
+            found = found || element->v.element.tag == tag;
+            return !found;
+        },
+        [](const GumboNode *) {}, [](const GumboNode *) {});
+    return found;
+}
+
 } // namespace spreadsheet::html

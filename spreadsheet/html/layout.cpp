@@ -158,15 +158,30 @@ void SheetLayout::finishTable(const Grid &grid)
         }
         column += grid.columnWidths[size_t(c)];
     }
-    std::int64_t row = m_nextRow + (grid.caption ? 1 : 0);
+    hideRows(grid, m_nextRow, -1);
+    m_nextRow = std::int32_t(m_nextRow + grid.height);
+}
+
+void SheetLayout::hideRows(const Grid &grid, std::int64_t top, std::int64_t keepShown)
+{
+    if (grid.caption && grid.captionHidden && top != keepShown)
+        m_sheet.setRowHidden(std::int32_t(top), true);
+    std::int64_t row = top + (grid.caption ? 1 : 0);
     for (std::int32_t r = 0; r < grid.rows; ++r) {
         if (size_t(r) < grid.hiddenRows.size() && grid.hiddenRows[size_t(r)]) {
-            for (std::int64_t k = row; k < row + grid.rowHeights[size_t(r)]; ++k)
-                m_sheet.setRowHidden(std::int32_t(k), true);
+            for (std::int64_t k = row; k < row + grid.rowHeights[size_t(r)]; ++k) {
+                if (k != keepShown)
+                    m_sheet.setRowHidden(std::int32_t(k), true);
+            }
         }
         row += grid.rowHeights[size_t(r)];
     }
-    m_nextRow = std::int32_t(m_nextRow + grid.height);
+}
+
+void SheetLayout::hideRowsFrom(std::int32_t first)
+{
+    for (std::int32_t k = first; k < m_nextRow; ++k)
+        m_sheet.setRowHidden(k, true);
 }
 
 void SheetLayout::place(const Grid &grid, std::int64_t top, std::int64_t left)
@@ -196,6 +211,9 @@ void SheetLayout::place(const Grid &grid, std::int64_t top, std::int64_t left)
         for (const Item &item : cell.items) {
             if (item.grid) {
                 place(*item.grid, y, c0);
+                // Rows a page hides in a table inside a cell are hidden on the sheet, but for
+                // the cell's first row, which holds its neighbours' values.
+                hideRows(*item.grid, y, r0);
                 y += item.grid->height;
             } else {
                 writeItem(*item.text, cell.box.format(), ValueRule(), y, c0);

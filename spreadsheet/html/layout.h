@@ -35,12 +35,20 @@ public:
     void addFlatCell(const GridCell &cell);
     void endFlatTable(Grid &grid);
 
+    // The next row: where the next text or table goes.
+    std::int32_t nextRow() const { return m_nextRow; }
+    // Hides every row from `first` to the last one placed (what a hidden block held).
+    void hideRowsFrom(std::int32_t first);
+
 private:
     void place(const Grid &grid, std::int64_t top, std::int64_t left);
     // A cell holding text alone, its area from (r0, c0) to (r1, c1) merged.
     void placeText(const GridCell &cell, std::int32_t r0, std::int32_t c0, std::int32_t r1, std::int32_t c1);
     // Column widths and hidden lines of a table placed at the next row, which then moves below it.
     void finishTable(const Grid &grid);
+    // Hides the sheet rows of the grid's hidden rows (its caption too when the whole table is
+    // hidden), the grid placed from `top`; the row `keepShown` stays shown.
+    void hideRows(const Grid &grid, std::int64_t top, std::int64_t keepShown);
     void writeItem(const TextItem &item, const CellFormat &format, const ValueRule &rule, std::int64_t row,
                    std::int64_t column);
 

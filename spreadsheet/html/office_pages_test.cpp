@@ -88,17 +88,19 @@ TEST_F(OfficePagesTest, HiddenContentIsKeptAndShownHidden)
     EXPECT_EQ(sheet->usedArea()->bottom, 7);
 }
 
+// Other pages leave hidden cells and text out, as a browser shows them; a hidden row is table
+// data, kept as a hidden row.
 TEST_F(OfficePagesTest, OtherPagesLeaveHiddenContentOut)
 {
     const auto sheet = open("<head>");
     const std::pair<const char *, const char *> cells[] = {
-        {"A1", "Course"}, {"B1", "Credits"}, {"A2", "Calculus I for Enginee"}, {"B2", "n:4"},
-        {"A3", ""},       {"A5", ""},        {"A6", "Total credits, written over three columns"},
-        {"A7", "n:7"},
+        {"A1", "Course"},    {"B1", "Credits"}, {"A2", "Calculus I for Enginee"}, {"B2", "n:4"},
+        {"A3", "Withdrawn"}, {"B3", "n:3"},     {"A4", ""},
+        {"A7", "Total credits, written over three columns"},                      {"A8", "n:7"},
     };
     for (const auto &[reference, shown] : cells)
         EXPECT_EQ(at(*sheet, reference), shown) << reference;
-    EXPECT_TRUE(sheet->hiddenRows().empty());
+    EXPECT_EQ(sheet->hiddenRows().lines(), std::vector<std::int32_t>{2});
     EXPECT_TRUE(sheet->hiddenColumns().empty());
 }
 

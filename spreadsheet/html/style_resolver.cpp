@@ -13,12 +13,27 @@ using namespace html;
 
 namespace {
 
-bool hiddenByTag(GumboTag tag)
+// Whether `element` stands inside a <ruby> (within a few levels: readings sit just below it).
+bool insideRuby(const GumboNode *element)
 {
-    switch (tag) {
+    const GumboNode *node = element->parent;
+    for (int level = 0; node && level < 8; ++level, node = node->parent) {
+        if (node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == GUMBO_TAG_RUBY)
+            return true;
+    }
+    return false;
+}
+
+bool hiddenByTag(const GumboNode *element)
+{
+    switch (element->v.element.tag) {
     case GUMBO_TAG_HEAD: case GUMBO_TAG_SCRIPT: case GUMBO_TAG_STYLE: case GUMBO_TAG_TEMPLATE:
     case GUMBO_TAG_NOSCRIPT: case GUMBO_TAG_TITLE:
         return true;
+    // A phonetic guide (and the parentheses for readers without ruby) is a reading of the text,
+    // not text of the cell; a browser draws it apart, above the text.
+    case GUMBO_TAG_RT: case GUMBO_TAG_RP: case GUMBO_TAG_RTC:
+        return insideRuby(element);
     default:
         return false;
     }
@@ -107,6 +122,15 @@ StyleResolver::Declared declaredStyle(const Declarations &d)
         else if (v == QLatin1String("visible"))
             style.visible = true;
     }
+    if (const auto whiteSpace = d.constFind(QStringLiteral("white-space")); whiteSpace != d.cend()) {
+        const QString w = whiteSpace->trimmed().toLower();
+        if (w == QLatin1String("pre") || w == QLatin1String("pre-wrap") || w == QLatin1String("break-spaces"))
+            style.whiteSpace = WhiteSpace::Preserve;
+        else if (w == QLatin1String("pre-line"))
+            style.whiteSpace = WhiteSpace::PreserveLines;
+        else if (w == QLatin1String("normal") || w == QLatin1String("nowrap"))
+            style.whiteSpace = WhiteSpace::Collapse;
+    }
     if (blocks.contains(display))
         style.block = true;
     else if (inlines.contains(display))
@@ -163,6 +187,16 @@ bool marksOfficePage(const GumboNode *element)
     return false;
 }
 
+bool isTablePart(GumboTag tag)
+{
+    switch (tag) {
+    case GUMBO_TAG_TABLE: case GUMBO_TAG_TR: case GUMBO_TAG_THEAD: case GUMBO_TAG_TBODY: case GUMBO_TAG_TFOOT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 RunStyle ElementStyle::runStyle(RunStyle outer) const
@@ -175,6 +209,8 @@ RunStyle ElementStyle::runStyle(RunStyle outer) const
         outer.underline = *underline;
     if (color)
         outer.color = *color;
+    if (whiteSpace)
+        outer.whiteSpace = *whiteSpace;
     return outer;
 }
 
@@ -217,25 +253,34 @@ ElementStyle StyleResolver::resolve(const GumboNode *element) const
 {
     ElementStyle tagged;
     const GumboTag tag = element->v.element.tag;
-    if (hiddenByTag(tag)) {
+    if (hiddenByTag(element)) {
         tagged.hidden = true;
         return tagged;
     }
     applyTag(element, tagged);
     if (element->v.element.attributes.length == 0 && !m_sheet.appliesWithoutAttributes(tag))
         return tagged; // most elements: nothing more to read
-    if (hasAttribute(element, "hidden")) {
+    const bool hiddenAttribute = hasAttribute(element, "hidden");
+    const bool tablePart = isTablePart(tag);
+    if (hiddenAttribute && !tablePart && !holdsElement(element, GUMBO_TAG_TABLE)) {
         tagged.hidden = true;
         return tagged;
     }
     const Declared &declared = declaredFor(m_sheet.cascade(element, attribute(element, "style")));
-    if (declared.displayNone && !m_officePage) {
+    // Table data the page hides is kept (as hidden rows); other hidden content only where an
+    // office suite saved the page. The look for a table below runs only for hidden elements.
+    const bool hidesTable = hiddenAttribute
+        || (tablePart ? declared.displayNone || declared.style.visible == false
+                      : declared.displayNone && holdsElement(element, GUMBO_TAG_TABLE));
+    if (declared.displayNone && !m_officePage && !hidesTable) {
         tagged.hidden = true;
         return tagged;
     }
     // Style sheets first; what the tag and the attributes say where they say nothing.
     ElementStyle style = declared.style;
-    style.collapsed = declared.displayNone;
+    style.collapsed = declared.displayNone || hidesTable;
+    style.keptHidden = hidesTable;
+    style.officePage = m_officePage;
     for (auto member : {&ElementStyle::bold, &ElementStyle::italic, &ElementStyle::underline}) {
         if (!(style.*member))
             style.*member = tagged.*member;
@@ -253,6 +298,8 @@ ElementStyle StyleResolver::resolve(const GumboNode *element) const
     style.xNum = optionalAttribute(element, "x:num");
     style.xBool = optionalAttribute(element, "x:bool");
     style.xStr = hasAttribute(element, "x:str");
+    style.sdVal = optionalAttribute(element, "sdval");
+    style.sdNum = attribute(element, "sdnum");
     return style;
 }
 

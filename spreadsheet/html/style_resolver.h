@@ -3,8 +3,10 @@
 // about how it and what it holds show, read once per element.
 //
 // Pages saved by a spreadsheet or office suite hide with display:none what does not fit a cell
-// and the rows and columns the user hid: there such content is kept ("collapsed"), everywhere
-// else it is left out, as a browser shows it.
+// and the rows and columns the user hid: there such content is kept ("collapsed"). Elsewhere
+// hidden content is left out, as a browser shows it, except tables: a hidden table, row or
+// section, or a hidden block that holds a table, is kept too and goes onto the sheet as hidden
+// rows, so that no table's data is lost to a style sheet that only meant to hide it for a while.
 
 #include "spreadsheet/html/css_style.h"
 #include "spreadsheet/html/style_sheet.h"
@@ -32,12 +34,17 @@ struct ElementStyle
 {
     bool hidden = false;    // left out, with everything inside it
     bool collapsed = false; // display:none in an office suite's page: kept, shown hidden
+    // Hidden by the page's styles but holding table data: kept as hidden rows. Set with
+    // `collapsed` on tables, their rows and sections, and on blocks that hold a table.
+    bool keptHidden = false;
     // Whether CSS display makes the element a block (a line of its own) or inline; unset where
     // the style says neither and the tag decides.
     std::optional<bool> block;
     // CSS visibility: invisible text takes its place in a browser but shows nothing, and what is
     // inside may show again; unset where the element inherits it.
     std::optional<bool> visible;
+    // CSS white-space; unset where the element inherits it.
+    std::optional<WhiteSpace> whiteSpace;
     // Spreadsheet markup of rows and cells: mso-xlrowspan (a row standing for that many equal
     // rows) and mso-ignore:colspan / rowspan (a span that only lets text overflow, not a merge).
     std::int32_t rowRepeat = 1;
@@ -52,10 +59,16 @@ struct ElementStyle
     BoxFormat box;
     std::optional<double> widthPixels; // from CSS width, else the width attribute
     QString msoNumberFormat;           // mso-number-format as written; empty when none
+    // The page was saved by a spreadsheet or office suite: a backslash in its mso- values is
+    // followed by exactly four hex digits, as those programs write them.
+    bool officePage = false;
     // The spreadsheet attributes of a cell: x:num and x:bool values, x:str.
     std::optional<QString> xNum;
     std::optional<QString> xBool;
     bool xStr = false;
+    // An office suite's: sdval, the exact value, and sdnum, its languages and number format.
+    std::optional<QString> sdVal;
+    QString sdNum;
 
     // The look of the element's text, given the look of its parent's.
     RunStyle runStyle(RunStyle outer) const;
@@ -74,6 +87,9 @@ public:
     static StyleResolver forDocument(const GumboInternalNode *root, const QString &linkedSheets = QString());
 
     ElementStyle resolve(const GumboInternalNode *element) const;
+
+    // Whether a spreadsheet or office suite saved the page.
+    bool isOfficePage() const { return m_officePage; }
 
     // What a cascade's declarations alone say about an element.
     struct Declared

@@ -69,7 +69,8 @@ class GridBuilder
 {
 public:
     GridBuilder(const GumboNode *table, const ElementStyle &tableStyle, const TableContext &context, GridCellSink *sink)
-        : m_context(context), m_sink(sink), m_tableIsText(tableStyle.xStr), m_look(tableStyle.runStyle(context.look)),
+        : m_context(context), m_sink(sink), m_tableIsText(tableStyle.xStr), m_tableHidden(tableStyle.collapsed),
+          m_look(tableStyle.runStyle(context.look)),
           m_inherited(inherit(tableStyle.box, context.inherited))
     {
         readChildren(table);
@@ -89,6 +90,10 @@ public:
         m_columnHidden.resize(size_t(m_grid->columns), false);
         m_grid->columnPixels = std::move(m_columnPixels);
         m_grid->hiddenColumns = std::move(m_columnHidden);
+        if (m_tableHidden) {
+            m_grid->captionHidden = true;
+            std::fill(m_grid->hiddenRows.begin(), m_grid->hiddenRows.end(), true);
+        }
         return std::move(m_grid);
     }
 
@@ -265,6 +270,7 @@ private:
     const TableContext &m_context;
     GridCellSink *const m_sink;
     const bool m_tableIsText;
+    const bool m_tableHidden; // every row hidden: the page hides the whole table
     const RunStyle m_look;
     const BoxFormat m_inherited;
     std::vector<Section> m_sections;
@@ -288,15 +294,7 @@ std::unique_ptr<Grid> buildGrid(const GumboNode *table, const ElementStyle &tabl
 
 bool holdsNoTable(const GumboNode *table)
 {
-    bool found = false;
-    walk(
-        table,
-        [&](const GumboNode *element) {
-            found = found || element->v.element.tag == GUMBO_TAG_TABLE;
-            return !found;
-        },
-        [](const GumboNode *) {}, [](const GumboNode *) {});
-    return !found;
+    return !holdsElement(table, GUMBO_TAG_TABLE);
 }
 
 } // namespace spreadsheet

@@ -12,12 +12,19 @@
 namespace spreadsheet {
 
 // How a run of text looks.
+// How white space in text shows: collapsed to single spaces (the rule), kept as written (pre,
+// pre-wrap, break-spaces), or kept only as line breaks (pre-line).
+enum class WhiteSpace : std::uint8_t { Collapse, Preserve, PreserveLines };
+
 struct RunStyle
 {
     bool bold = false;
     bool italic = false;
     bool underline = false;
     std::int32_t color = -1; // 0xRRGGBB, -1 for the default
+    // Not a look of the cell: how the walk that gathers the text treats its white space, passed
+    // down as the rest is.
+    WhiteSpace whiteSpace = WhiteSpace::Collapse;
 };
 
 // What the runs of one line (or one cell) have in common.

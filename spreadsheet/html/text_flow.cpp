@@ -36,15 +36,18 @@ void flowText(const GumboNode *root, const StyleResolver &styles, const RunStyle
     QVarLengthArray<QString, 16> links{QString()};
     QVarLengthArray<bool, 16> blocks{false}; // whether each open element is a block
     QVarLengthArray<bool, 16> visible{true}; // whether its text shows
-    int preDepth = 0;
     walk(
         root,
         [&](const GumboNode *element) {
             const ElementStyle style = styles.resolve(element);
-            if (style.hidden || (style.collapsed && collapsed == Collapsed::LeaveOut))
+            if (style.hidden || (style.collapsed && !style.keptHidden && collapsed == Collapsed::LeaveOut))
                 return false;
             const GumboTag tag = element->v.element.tag;
-            if (tag == GUMBO_TAG_TABLE && onTable(element, style, looks.back()))
+            // A hidden block that holds a table goes to the handler as a table does: what it
+            // holds is kept, as hidden rows, never as text that shows.
+            const bool hiddenHolder = style.keptHidden && tag != GUMBO_TAG_TR && tag != GUMBO_TAG_THEAD
+                && tag != GUMBO_TAG_TBODY && tag != GUMBO_TAG_TFOOT;
+            if ((tag == GUMBO_TAG_TABLE || hiddenHolder) && onTable(element, style, looks.back()))
                 return false;
             const bool block = style.block.value_or(isBlock(tag));
             // A block made inline (menu items, mostly) stands apart from its neighbours by its
@@ -56,11 +59,13 @@ void flowText(const GumboNode *root, const StyleResolver &styles, const RunStyle
                 builder.blockBoundary();
             else if (setApart || tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH)
                 builder.appendText(u" ");
-            if (tag == GUMBO_TAG_PRE)
-                ++preDepth;
+            const bool preTag = tag == GUMBO_TAG_PRE || tag == GUMBO_TAG_TEXTAREA || tag == GUMBO_TAG_LISTING
+                || tag == GUMBO_TAG_XMP || tag == GUMBO_TAG_PLAINTEXT;
             blocks.push_back(block);
             visible.push_back(style.visible.value_or(visible.back()));
             looks.push_back(style.runStyle(looks.back()));
+            if (preTag && !style.whiteSpace)
+                looks.back().whiteSpace = WhiteSpace::Preserve;
             // The outermost link wins: a link inside a link is not a link of its own.
             links.push_back(links.back().isEmpty() ? style.link : links.back());
             return true;
@@ -69,15 +74,26 @@ void flowText(const GumboNode *root, const StyleResolver &styles, const RunStyle
             if (!visible.back())
                 return;
             const QString t = QString::fromUtf8(text->v.text.text);
-            if (preDepth > 0)
+            switch (looks.back().whiteSpace) {
+            case WhiteSpace::Preserve:
                 builder.appendPreformatted(t, looks.back(), links.back());
-            else
+                break;
+            case WhiteSpace::PreserveLines: {
+                const QStringList lines = t.split(u'\n');
+                for (qsizetype i = 0; i < lines.size(); ++i) {
+                    if (i > 0)
+                        builder.lineBreak();
+                    builder.appendWholeText(lines[i], looks.back(), links.back());
+                }
+                break;
+            }
+            case WhiteSpace::Collapse:
                 builder.appendWholeText(t, looks.back(), links.back());
+                break;
+            }
         },
         [&](const GumboNode *element) {
             const GumboTag tag = element->v.element.tag;
-            if (tag == GUMBO_TAG_PRE)
-                --preDepth;
             if (blocks.back())
                 builder.blockBoundary();
             else if (isBlock(tag))

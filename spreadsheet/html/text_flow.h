@@ -15,7 +15,9 @@ struct GumboInternalNode;
 namespace spreadsheet {
 
 // Takes a table met by the walk (`table` resolved as `style`), whose text would have the look
-// `look`; returns false to let the table's text flow instead. It refers to the caller's callable
+// `look`; returns false to let the table's text flow instead. A block the page hides that holds
+// a table (`style.keptHidden`) comes here too: a handler that returns false for it lets its
+// content flow as if it were not hidden. It refers to the caller's callable
 // (a lambda, mostly) without copying it: a walk runs for every table cell, and a copy would be
 // made on the heap each time.
 class TableHandler

@@ -1,5 +1,6 @@
 #include "spreadsheet/html/value_rules.h"
 
+#include "spreadsheet/html/libreoffice_number_format.h"
 #include "spreadsheet/model/cell_value.h"
 #include "spreadsheet/model/displayed_number.h"
 
@@ -19,21 +20,65 @@ Cell textCell(const QString &text, const CellFormat &format)
     return text.isEmpty() ? formattedEmpty(format) : Cell::ofText(text, internFormat(format));
 }
 
+// Whether `format` groups thousands: a comma after a digit placeholder, outside quotes.
+bool groupsThousands(QStringView format)
+{
+    for (const QString &section : numberFormatSections(format)) {
+        for (qsizetype i = 0; i < section.size(); ++i) {
+            if (section[i] == u'"') {
+                const qsizetype close = section.indexOf(u'"', i + 1);
+                i = close < 0 ? section.size() : close;
+            } else if (section[i] == u',' && i > 0 && (section[i - 1] == u'#' || section[i - 1] == u'0')) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A text without a format's say: a number when nothing of it is lost. A number as people write
+// it is one too: with a no-break space before or after it ("95,359&#160;"), and, where the
+// format groups thousands, with its digits grouped by spaces ("396 893.50" under #,##0.00).
+Cell automaticCell(const QString &text, const CellFormat &format)
+{
+    Cell cell = cellFromText(text, format);
+    if (cell.kind == CellKind::Number)
+        return cell;
+    QString written = trimmedNumberSpaces(text).toString();
+    if (groupsThousands(format.numberFormat)) {
+        for (qsizetype i = 1; i + 1 < written.size(); ++i) {
+            if (isNumberSpace(written[i]) && isAsciiDigit(written[i - 1]) && isAsciiDigit(written[i + 1]))
+                written[i] = u',';
+        }
+    }
+    if (written.isEmpty() || written == text)
+        return cell;
+    Cell number = cellFromText(written, format);
+    return number.kind == CellKind::Number ? number : cell;
+}
+
 } // namespace
 
 ValueRule valueRuleOf(const ElementStyle &cell, bool tableIsText)
 {
     ValueRule rule;
     if (!cell.msoNumberFormat.isEmpty())
-        rule.numberFormat = numberFormatFromMso(cell.msoNumberFormat);
+        rule.numberFormat =
+            numberFormatFromMso(cell.msoNumberFormat, cell.officePage ? MsoEscapes::FourHexDigits : MsoEscapes::Css);
+    else if (!cell.sdNum.isEmpty())
+        rule.numberFormat = numberFormatFromSdnum(cell.sdNum);
+    if (rule.numberFormat.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+        rule.numberFormat.clear(); // as no format: a number may still take the look of its text
+    // An office suite's sdval says what x:num says: the exact value.
+    const std::optional<QString> &exact = cell.xNum ? cell.xNum : cell.sdVal;
     if (cell.xBool) {
         rule.kind = ValueRule::Kind::Boolean;
         rule.booleanValue = cell.xBool->trimmed().compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
-    } else if (cell.xNum && (cell.xNum->trimmed().isEmpty() || parseInvariantNumber(*cell.xNum))) {
+    } else if (exact && (exact->trimmed().isEmpty() || parseInvariantNumber(*exact))) {
         // An x:num that is not a number as spreadsheets write it ("1,5") says nothing: the
         // cell's text decides, as it would without it.
         rule.kind = ValueRule::Kind::Number;
-        rule.numberValue = cell.xNum->trimmed();
+        rule.numberValue = exact->trimmed();
     } else if (cell.xStr || tableIsText || rule.numberFormat == QLatin1String("@")) {
         rule.kind = ValueRule::Kind::Text;
     }
@@ -73,7 +118,7 @@ Cell cellFor(const TextItem &item, CellFormat format, const ValueRule &rule)
         return textCell(item.text, format);
     case ValueRule::Kind::Automatic:
         format.numberFormat = rule.numberFormat;
-        return cellFromText(item.text, format);
+        return automaticCell(item.text, format);
     }
     return textCell(item.text, format);
 }

@@ -1,9 +1,6 @@
 #include "spreadsheet/html/web_page_set.h"
 
-#include "platform/file_system.h"
-
 #include <QRegularExpression>
-#include <QUrl>
 
 namespace spreadsheet {
 
@@ -35,44 +32,65 @@ QString decodeEntities(QString text)
 const QRegularExpression::PatternOptions kOptions =
     QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
 
-QString workbookBlock(const QByteArray &utf8)
+struct Block
 {
-    // The block sits near the top, inside a conditional comment; it is looked for only there.
+    QString text;
+    bool cut = false;
+};
+
+Block workbookBlock(const QByteArray &utf8)
+{
+    // The block sits near the top, inside a conditional comment, a little before the list of
+    // sheets; it is looked for only there, and read up to its bound.
     const qsizetype at = utf8.indexOf("ExcelWorksheets");
     if (at < 0)
         return {};
-    thread_local const QRegularExpression block(QStringLiteral("<x:ExcelWorkbook>(.*?)</x:ExcelWorkbook>"), kOptions);
-    const QString text = QString::fromUtf8(utf8.mid(std::max<qsizetype>(0, at - 4096), 1 << 20));
-    return block.match(text).captured(1);
+    const qsizetype from = std::max<qsizetype>(0, at - 4096);
+    const QByteArray lower = utf8.mid(from, kMaxWorkbookBlockBytes).toLower();
+    static constexpr QByteArrayView kOpen = "<x:excelworkbook>";
+    const qsizetype open = lower.indexOf(kOpen);
+    if (open < 0)
+        return {};
+    const qsizetype start = from + open + kOpen.size();
+    const qsizetype close = lower.indexOf("</x:excelworkbook>", open);
+    if (close >= 0)
+        return {QString::fromUtf8(utf8.mid(start, from + close - start)), false};
+    // A block with no end within the bound: when the file goes on past the bound, the block is
+    // too large and what it lists before the bound is read; when the file ends first, there is
+    // no block.
+    if (utf8.size() <= from + kMaxWorkbookBlockBytes)
+        return {};
+    return {QString::fromUtf8(utf8.mid(start, from + kMaxWorkbookBlockBytes - start)), true};
 }
 
 } // namespace
 
-std::vector<ListedSheet> listedSheets(const QByteArray &utf8)
+SheetListing listedSheets(const QByteArray &utf8)
 {
-    std::vector<ListedSheet> sheets;
-    const QString block = workbookBlock(utf8);
-    if (block.isEmpty())
-        return sheets;
+    SheetListing listing;
+    const Block block = workbookBlock(utf8);
+    if (block.text.isEmpty())
+        return listing;
+    listing.cut = block.cut;
     thread_local const QRegularExpression sheet(QStringLiteral("<x:ExcelWorksheet>(.*?)</x:ExcelWorksheet>"), kOptions);
     thread_local const QRegularExpression name(QStringLiteral("<x:Name>(.*?)</x:Name>"), kOptions);
     thread_local const QRegularExpression source(QStringLiteral("<x:WorksheetSource\\s+HRef\\s*=\\s*[\"']([^\"']*)[\"']"), kOptions);
     thread_local const QRegularExpression hidden(QStringLiteral("<x:Visible>\\s*Sheet(Very)?Hidden\\s*</x:Visible>"), kOptions);
-    for (auto it = sheet.globalMatch(block); it.hasNext();) {
+    for (auto it = sheet.globalMatch(block.text); it.hasNext();) {
         const QString body = it.next().captured(1);
         const auto n = name.match(body);
         const auto s = source.match(body);
         if (!n.hasMatch() || !s.hasMatch())
             continue;
-        sheets.push_back({decodeEntities(n.captured(1).trimmed()), decodeEntities(s.captured(1).trimmed()),
+        listing.sheets.push_back({decodeEntities(n.captured(1).trimmed()), decodeEntities(s.captured(1).trimmed()),
                           hidden.match(body).hasMatch()});
     }
-    return sheets;
+    return listing;
 }
 
 QString ownSheetName(const QByteArray &utf8)
 {
-    const QString block = workbookBlock(utf8);
+    const QString block = workbookBlock(utf8).text;
     if (block.isEmpty())
         return {};
     thread_local const QRegularExpression sheet(QStringLiteral("<x:ExcelWorksheet>(.*?)</x:ExcelWorksheet>"), kOptions);
@@ -92,7 +110,7 @@ QString ownSheetName(const QByteArray &utf8)
 int listedActiveSheet(const QByteArray &utf8)
 {
     thread_local const QRegularExpression active(QStringLiteral("<x:ActiveSheet>\\s*(\\d+)\\s*</x:ActiveSheet>"), kOptions);
-    const auto m = active.match(workbookBlock(utf8));
+    const auto m = active.match(workbookBlock(utf8).text);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -102,20 +120,6 @@ bool sheetFileIsHidden(const QByteArray &utf8)
                                            kOptions);
     const qsizetype at = utf8.indexOf("WorksheetOptions");
     return at >= 0 && hidden.match(QString::fromUtf8(utf8.mid(std::max<qsizetype>(0, at - 64), 1 << 16))).hasMatch();
-}
-
-QString resolveSheetSource(const QString &folder, const QString &source, platform::FileSystem &fileSystem,
-                           const QString &relativeTo)
-{
-    QString path = QUrl::fromPercentEncoding(source.toUtf8());
-    path.replace(u'\\', u'/');
-    if (path.isEmpty() || path.startsWith(u'/') || path.contains(QLatin1String(":")))
-        return {};
-    const QString base = fileSystem.canonicalPath(folder);
-    const QString resolved = fileSystem.canonicalPath((relativeTo.isEmpty() ? folder : relativeTo) + u'/' + path);
-    if (base.isEmpty() || resolved.isEmpty() || !resolved.startsWith(base + u'/'))
-        return {};
-    return resolved;
 }
 
 QStringList linkedStyleSheets(const QByteArray &utf8)

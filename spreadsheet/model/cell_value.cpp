@@ -18,6 +18,15 @@ constexpr double kPowersOfTen[kExactPowersOfTen + 1] = {1e0,  1e1,  1e2,  1e3,  
 
 } // namespace
 
+QStringView trimmedNumberSpaces(QStringView text)
+{
+    while (!text.isEmpty() && isNumberSpace(text.front()))
+        text = text.mid(1);
+    while (!text.isEmpty() && isNumberSpace(text.back()))
+        text.chop(1);
+    return text;
+}
+
 std::optional<ParsedNumber> parseExactNumber(QStringView text)
 {
     qsizetype i = 0;

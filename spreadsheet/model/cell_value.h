@@ -14,6 +14,15 @@ namespace spreadsheet {
 // A digit 0-9 as numbers are written in cells (other scripts' digits do not count).
 inline bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
+// Spaces a number is written with but not read with: the ordinary space, the no-break space
+// after a count ("95,359&#160;"), and the narrow no-break and figure spaces digits are grouped with.
+inline bool isNumberSpace(QChar c)
+{
+    return c == u' ' || c == QChar(0xA0) || c == QChar(0x202F) || c == QChar(0x2007);
+}
+// `text` without such spaces before and after it.
+QStringView trimmedNumberSpaces(QStringView text);
+
 struct ParsedNumber
 {
     double value = 0;

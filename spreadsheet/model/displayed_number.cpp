@@ -4,17 +4,6 @@ namespace spreadsheet {
 
 namespace {
 
-bool isPadding(QChar c) { return c == u' ' || c == QChar(0xA0); }
-
-QStringView trimmedPadding(QStringView text)
-{
-    while (!text.isEmpty() && isPadding(text.front()))
-        text = text.mid(1);
-    while (!text.isEmpty() && isPadding(text.back()))
-        text.chop(1);
-    return text;
-}
-
 // What stands around the digits: at most one currency symbol, padding, and a sign (a minus
 // before the digits, or parentheses around them).
 struct Surroundings
@@ -31,7 +20,7 @@ std::optional<Surroundings> readSurroundings(QStringView prefix, QStringView suf
     int close = 0;
     for (const QStringView part : {prefix, suffix}) {
         for (const QChar c : part) {
-            if (isPadding(c))
+            if (isNumberSpace(c))
                 continue;
             if (c.category() == QChar::Symbol_Currency) {
                 if (!s.symbol.isNull())
@@ -83,7 +72,7 @@ bool formatAgrees(QStringView format, const Surroundings &s)
 std::optional<ParsedNumber> parseDisplayedNumber(QStringView text, QStringView cellFormat)
 {
     const bool formatGiven = !cellFormat.isEmpty();
-    const QStringView shown = formatGiven ? trimmedPadding(text) : text;
+    const QStringView shown = formatGiven ? trimmedNumberSpaces(text) : text;
     qsizetype first = 0;
     while (first < shown.size() && !isAsciiDigit(shown[first]))
         ++first;

@@ -35,6 +35,7 @@ const Case kCases[] = {
     {"\u00a0$\u00a0\u00a0 (1,234)", kAccounting, -1234, ""},
     {"\u00a0$\u00a0\u00a0\u00a0\u00a0\u00a0\u00a0 -\u00a0\u00a0", kAccounting, 0, ""},
     {"$ 12.50", "\"$\"#,##0.00", 12.5, ""},
+    {"12.50\u202f€\u00a0", "#,##0.00\\ \"€\"", 12.5, ""}, // narrow no-break space between number and symbol
     // Not numbers, or not shown the same by any format.
     {"$ -", "", std::nullopt},
     {"$ 1,630", "0.00", std::nullopt},            // the format shows no dollar

@@ -179,6 +179,11 @@ std::string encodeWorkbook(const WorkbookModel &workbook)
                 out.put(line);
         }
     }
+    out.put(std::uint32_t(workbook.openNotes().size()));
+    for (const OpenNote &note : workbook.openNotes()) {
+        out.put(note.text);
+        out.put(std::uint8_t(note.lostContent ? 1 : 0));
+    }
     return std::move(out.bytes());
 }
 
@@ -251,6 +256,10 @@ std::unique_ptr<WorkbookModel> decodeWorkbook(std::string_view bytes)
                 throw malformed();
             sheet->setColumnHidden(column, true);
         }
+    }
+    for (std::uint32_t n = in.count(5); n > 0; --n) {
+        QString text = in.text();
+        workbook->addOpenNote({std::move(text), in.get<std::uint8_t>() != 0});
     }
     if (!in.atEnd() || (sheets > 0 && (active < 0 || active >= int(sheets))))
         throw malformed();

@@ -35,6 +35,8 @@ WorkbookModel sample()
     second->setHidden(true);
     book.insertSheet(2, "Chart", SheetKind::Chart);
     book.activate(2);
+    book.addOpenNote({QStringLiteral("12 rows hidden by the page's styles were kept as hidden rows"), false});
+    book.addOpenNote({QStringLiteral("a listed sheet was left out"), true});
     return book;
 }
 
@@ -66,6 +68,10 @@ TEST(WorkbookCodecTest, ReadsBackWhatWasWritten)
     EXPECT_EQ(s.usedArea()->bottom, 3);
     EXPECT_TRUE(back->sheet(1)->isHidden());
     EXPECT_EQ(back->sheet(2)->kind(), SheetKind::Chart);
+    ASSERT_EQ(back->openNotes().size(), 2u);
+    EXPECT_EQ(back->openNotes()[0].text, "12 rows hidden by the page's styles were kept as hidden rows");
+    EXPECT_FALSE(back->openNotes()[0].lostContent);
+    EXPECT_TRUE(back->openNotes()[1].lostContent);
     EXPECT_EQ(encodeWorkbook(*back), bytes);
 }
 

@@ -17,6 +17,15 @@
 
 namespace spreadsheet {
 
+// Something the user should know about how a file became this workbook: what its reader kept in
+// a form other than the page's (rows a page's styles hid, kept as hidden rows) or had to leave
+// out. `lostContent` tells the two apart: only a loss fails a command-line run.
+struct OpenNote
+{
+    QString text;
+    bool lostContent = false;
+};
+
 class WorkbookModel
 {
 public:
@@ -64,6 +73,10 @@ public:
     // number again), skipping names some sheet already has.
     QString nextDefaultSheetName();
 
+    // What opening the file that became this workbook has to tell, in the order it was found.
+    const std::vector<OpenNote> &openNotes() const { return m_openNotes; }
+    void addOpenNote(OpenNote note) { m_openNotes.push_back(std::move(note)); }
+
 private:
     void renumberFrom(int index);
     void countName(const QString &name, int change);
@@ -77,6 +90,7 @@ private:
     // name is taken once for every sheet it adds, and going through all sheets each time would
     // make building it quadratic.
     QHash<QString, int> m_nameCounts;
+    std::vector<OpenNote> m_openNotes;
 };
 
 } // namespace spreadsheet

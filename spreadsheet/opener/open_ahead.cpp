@@ -2,6 +2,7 @@
 
 #include "platform/file_system.h"
 #include "platform/memory.h"
+#include "spreadsheet/html/set_files.h"
 #include "spreadsheet/opener/open_worker.h"
 
 #include <algorithm>
@@ -44,11 +45,11 @@ OpenAhead::Stamp OpenAhead::stampOf(const QString &path)
     return info.exists() ? Stamp(info.stamp) : std::nullopt;
 }
 
-// Time grows with the file's size; memory too, within the worker's share of what the program may
-// use, so that two large files opening side by side cannot take more than there is.
-OpenLimits OpenAhead::limitsFor(const Stamp &stamp) const
+// Time grows with the bytes the file brings (a web-page set: its sheet files too); memory too,
+// within the worker's share of what the program may use, so that two large files opening side by
+// side cannot take more than there is.
+OpenLimits OpenAhead::limitsFor(std::uint64_t bytes) const
 {
-    const std::uint64_t bytes = stamp ? std::uint64_t(std::max<qint64>(stamp->size, 0)) : 0;
     OpenLimits limits;
     limits.timeMs = m_settings.baseTimeMs + std::int64_t(bytes >> 20) * m_settings.timeMsPerMegabyte;
     const std::uint64_t shared = m_settings.sharedMemory ? *m_settings.sharedMemory : sharedMemory();
@@ -166,7 +167,9 @@ void OpenAhead::work()
         Opened opened;
         opened.stamp = stampOf(path);
         try {
-            opened.workbook = worker.open(path, limitsFor(opened.stamp), m_stopWorkers);
+            // Only sizes are looked up here: the file is read in the worker alone.
+            const auto bytes = std::uint64_t(webPageSetBytes(path));
+            opened.workbook = worker.open(path, limitsFor(bytes), m_stopWorkers);
             if (!opened.workbook)
                 opened.failure = QStringLiteral("opening was stopped");
         } catch (const OpenerFailure &failure) {

@@ -112,7 +112,7 @@ private:
     };
     static Stamp stampOf(const QString &path);
     void work();
-    OpenLimits limitsFor(const Stamp &stamp) const;
+    OpenLimits limitsFor(std::uint64_t bytes) const;
     std::uint64_t sharedMemory() const;
 
     const OpenerSettings m_settings;

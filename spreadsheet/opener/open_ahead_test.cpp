@@ -136,6 +136,30 @@ TEST_F(OpenAheadTest, FilesPastTheirLimitsAreReportedAndTheNextFileStillOpens)
     }
 }
 
+// A web-page set is as large as the files it reads: a small main file whose sheet file is large
+// opens under the limits of the whole set (its main file alone would allow a few milliseconds
+// and a few megabytes).
+TEST_F(OpenAheadTest, ASetsLimitsGrowWithItsSheetFiles)
+{
+    write("Book_files/sheet001.htm", table(100000));
+    const QString set = write("Book.htm", "<html xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><head><xml>"
+                                          "<x:ExcelWorkbook><x:ExcelWorksheets><x:ExcelWorksheet><x:Name>Rows</x:Name>"
+                                          "<x:WorksheetSource HRef=\"Book_files/sheet001.htm\"/></x:ExcelWorksheet>"
+                                          "</x:ExcelWorksheets></x:ExcelWorkbook></xml></head></html>");
+    OpenerSettings hasty = settings(1);
+    hasty.baseTimeMs = 1;
+    hasty.timeMsPerMegabyte = 60000 * kBuildSlowdown;
+    OpenerSettings tight = settings(1);
+    tight.baseMemory = std::uint64_t(4) << 20;
+    tight.memoryPerFileByte = 256;
+    for (const OpenerSettings &limited : {hasty, tight}) {
+        OpenAhead ahead(limited);
+        const auto book = ahead.open(set, nullptr);
+        ASSERT_EQ(book->sheetCount(), 1);
+        EXPECT_EQ(book->sheet(0)->cell(99999, 0).number, 99999);
+    }
+}
+
 // A run that knows it will open files has its workers started before it asks for the first one;
 // the same worker then opens the files, and one that cannot start is reported at the first file.
 TEST_F(OpenAheadTest, WorkersStartedAtOnceAreReadyBeforeTheFirstFile)

@@ -123,7 +123,7 @@ std::string linkRelationships(const std::vector<QString> &targets)
     return xml;
 }
 
-QStringList writePackage(const WorkbookModel &workbook, ZipWriter &zip)
+SaveProblems writePackage(const WorkbookModel &workbook, ZipWriter &zip)
 {
     const int sheets = workbook.sheetCount();
     zip.addPart("[Content_Types].xml", contentTypes(sheets));
@@ -135,7 +135,7 @@ QStringList writePackage(const WorkbookModel &workbook, ZipWriter &zip)
 
     XlsxStyles styles;
     XlsxSharedStrings strings;
-    QStringList problems;
+    SaveProblems problems;
     for (int i = 0; i < sheets; ++i) {
         WorksheetPart part;
         const std::string number = std::to_string(i + 1);
@@ -144,11 +144,11 @@ QStringList writePackage(const WorkbookModel &workbook, ZipWriter &zip)
         writeWorksheet(zip, *workbook.sheet(i), part, styles, strings);
         if (!part.outside.empty())
             zip.addPart("xl/worksheets/_rels/sheet" + number + ".xml.rels", linkRelationships(part.outside));
-        problems += part.problems;
+        problems.contentLost += part.problems;
     }
     strings.write(zip);
     zip.addPart("xl/styles.xml", styles.xml());
-    problems += styles.problems();
+    problems.lookLost += styles.problems();
     zip.finish();
     return problems;
 }
@@ -195,7 +195,7 @@ void checkTarget(const platform::PathInfo &target, const SaveSettings &settings)
 
 } // namespace
 
-QStringList saveXlsx(const WorkbookModel &workbook, const QString &path, const SaveSettings &settings)
+SaveProblems saveXlsx(const WorkbookModel &workbook, const QString &path, const SaveSettings &settings)
 {
     if (workbook.sheetCount() == 0)
         throw SaveFailure(SaveFailureKind::NothingToSave, QStringLiteral("the workbook has no sheets"));
@@ -211,7 +211,7 @@ QStringList saveXlsx(const WorkbookModel &workbook, const QString &path, const S
     } catch (const platform::Failure &failure) {
         throw creationFailure(path, failure, fileSystem);
     }
-    QStringList problems;
+    SaveProblems problems;
     try {
         ZipWriter zip(std::move(temporary.file), settings.compressionLevel);
         zip.setZip64ForEveryPart(settings.zip64Parts);

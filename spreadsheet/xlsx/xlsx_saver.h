@@ -41,13 +41,25 @@ struct SaveSettings
     std::vector<platform::FileIdentity> keep;
 };
 
+// What a save could not keep exactly, one line per problem. Some lose what cells hold (a text cut
+// to what a cell takes, a link left out); others only how values look (a number format a reader
+// would refuse, left out; cells past the most formats a workbook holds taking the closest one).
+struct SaveProblems
+{
+    QStringList contentLost;
+    QStringList lookLost;
+
+    QStringList all() const { return contentLost + lookLost; }
+    bool isEmpty() const { return contentLost.isEmpty() && lookLost.isEmpty(); }
+};
+
 // Writes `workbook` to `path`: every sheet in order with its name and hidden state, values,
 // formats, merged areas, hyperlinks, column widths, selected cells and the active sheet. The
 // file appears whole or not at all: it is written beside the target and put in its place when
 // complete, with the permissions of the file it replaces; after a failure nothing is left behind.
 // What the path names is never destroyed by surprise: a folder, a device, a pipe, a link, a
-// read-only file or a file in `settings.keep` is refused. Throws SaveFailure. Returns what could not be kept exactly
-// (text beyond the 32,767 characters a cell holds, say), one line per problem.
-QStringList saveXlsx(const WorkbookModel &workbook, const QString &path, const SaveSettings &settings = {});
+// read-only file or a file in `settings.keep` is refused. Throws SaveFailure. Returns what could not be
+// kept exactly (text beyond the 32,767 characters a cell holds, say).
+SaveProblems saveXlsx(const WorkbookModel &workbook, const QString &path, const SaveSettings &settings = {});
 
 } // namespace spreadsheet

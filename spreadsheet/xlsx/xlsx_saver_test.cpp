@@ -94,7 +94,9 @@ TEST(XlsxSaverTest, OverlongTextIsCutAndReported)
     WorkbookModel book("Book1");
     book.insertSheet(0, "S")->setCell(0, 0, Cell::ofText(QString(40000, u'x')));
     QTemporaryDir dir;
-    const QStringList problems = saveXlsx(book, dir.filePath("long.xlsx"));
+    const SaveProblems saved = saveXlsx(book, dir.filePath("long.xlsx"));
+    EXPECT_TRUE(saved.lookLost.isEmpty());
+    const QStringList problems = saved.contentLost;
     ASSERT_EQ(problems.size(), 1);
     EXPECT_EQ(problems[0], "Sheet \"S\", cell A1: a text of 40000 characters was cut to the 32767 characters a cell can hold");
     EXPECT_EQ(readBack(dir.filePath("long.xlsx"))["sheets"][0]["cells"]["A1"]["text"].toString().size(), 32767);
@@ -167,8 +169,9 @@ TEST(XlsxSaverTest, LinksKeepTheirTargetAndPlace)
     }
     sheet->setCell(4, 1, Cell::ofText("beside the empty linked cell"));
     QTemporaryDir dir;
-    const QStringList problems = saveXlsx(book, dir.filePath("links.xlsx"));
-    EXPECT_EQ(problems, QStringList{"Sheet \"Links\", cell A4: the link \"" + tooLong +
+    const SaveProblems problems = saveXlsx(book, dir.filePath("links.xlsx"));
+    EXPECT_TRUE(problems.lookLost.isEmpty());
+    EXPECT_EQ(problems.contentLost, QStringList{"Sheet \"Links\", cell A4: the link \"" + tooLong +
                                     "\" could not be kept (it is longer than the 2,079 characters a link can hold)"});
     const QJsonObject read = readBack(dir.filePath("links.xlsx"));
     const QJsonObject cells = read["sheets"][0]["cells"].toObject();
@@ -373,7 +376,7 @@ TEST(XlsxSaverTest, CorePropertiesNameTheProgramAndTheTime)
 }
 
 // Formats a reader would refuse are left out and said once; past the most cell formats a
-// workbook holds, cells take the closest format, said once.
+// workbook holds, cells take the closest format, said once. Both lose the look alone.
 TEST(XlsxSaverTest, InvalidNumberFormatsAndFormatsPastTheLimitAreReportedOnce)
 {
     WorkbookModel book("Book1");
@@ -389,7 +392,9 @@ TEST(XlsxSaverTest, InvalidNumberFormatsAndFormatsPastTheLimitAreReportedOnce)
     }
     QTemporaryDir dir;
     const QString path = dir.filePath("formats.xlsx");
-    const QStringList problems = saveXlsx(book, path);
+    const SaveProblems saved = saveXlsx(book, path);
+    EXPECT_TRUE(saved.contentLost.isEmpty()) << "only the look is lost";
+    const QStringList problems = saved.lookLost;
     EXPECT_EQ(problems.filter("[Blu]0").size(), 1);
     EXPECT_TRUE(problems.contains("the number format \"[Blu]0\" was left out ([Blu] is no format code); its values show as "
                                   "General"));
