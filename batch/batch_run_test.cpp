@@ -456,18 +456,35 @@ TEST_F(BatchRunTest, APagePosingAsASetBringsNothingFromBesideIt)
 
 namespace {
 
-// Creates the file whose name, below `folder`, is the bytes `name` (which Qt's own file classes
-// could not spell).
-QString writeRawNamed(const QString &folder, const QByteArray &name, const QByteArray &content)
+// Files whose names are given as bytes (which Qt's own file classes could not spell), removed
+// when it goes: the temporary folder's own removal cannot see them.
+class RawNamedFiles
 {
-    QDir().mkpath(folder);
-    const QByteArray path = platform::nameBytes(folder) + '/' + name;
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    EXPECT_GE(fd, 0) << path.toStdString();
-    EXPECT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
-    ::close(fd);
-    return platform::nameFromBytes(path);
-}
+public:
+    RawNamedFiles() = default;
+    RawNamedFiles(const RawNamedFiles &) = delete;
+    RawNamedFiles &operator=(const RawNamedFiles &) = delete;
+    ~RawNamedFiles()
+    {
+        for (const QByteArray &path : m_paths)
+            ::unlink(path.constData());
+    }
+
+    // Creates the file named `name` below `folder`.
+    void write(const QString &folder, const QByteArray &name, const QByteArray &content)
+    {
+        QDir().mkpath(folder);
+        const QByteArray path = platform::nameBytes(folder) + '/' + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0) << path.toStdString();
+        m_paths << path;
+        EXPECT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
+        ::close(fd);
+    }
+
+private:
+    QByteArrayList m_paths;
+};
 
 // File names are bytes: pages named in Latin-1 are found in a folder, opened, given sheets whose
 // names show the odd bytes as U+FFFD, and the report keeps their bytes; a name the list cannot
@@ -476,10 +493,11 @@ QString writeRawNamed(const QString &folder, const QByteArray &name, const QByte
 TEST_F(BatchRunTest, NamesThatAreNotUtf8AreImportedOrToldNeverDropped)
 {
     const QString folder = dir.filePath("pages");
+    RawNamedFiles files;
     for (const QByteArray &name : {QByteArray("caf\xe9.htm"), QByteArray("r\xe9sum\xe9.htm"), QByteArray("plain.htm"),
                                    QByteArray("\xc3\xa9t\xc3\xa9.htm")})
-        writeRawNamed(folder, name, "<table><tr><td>" + name.toHex() + "</td></tr></table>");
-    writeRawNamed(folder, "bell\x07.htm", "<p>x</p>");
+        files.write(folder, name, "<table><tr><td>" + name.toHex() + "</td></tr></table>");
+    files.write(folder, "bell\x07.htm", "<p>x</p>");
     const QString missing = platform::nameFromBytes(platform::nameBytes(dir.path()) + "/gone\xff.htm");
     const QString output = dir.filePath("out.xlsx");
 
