@@ -509,6 +509,11 @@ TEST_F(BatchRunTest, NamesThatAreNotUtf8AreImportedOrToldNeverDropped)
                              "exist\n"))
         << err.toStdString();
     EXPECT_TRUE(err.contains("Imported 4 of 5 files")) << err.toStdString();
+    // Each name shown with U+FFFD is told, as a warning that alone would not fail the run.
+    EXPECT_TRUE(err.contains("tabulon-batch: warning: " + folder + QStringLiteral("/caf\\xe9.htm: the file's name "
+                             "\"caf\\xe9.htm\" is not UTF-8 text: the workbook shows it as \"caf\uFFFD.htm\"\n")))
+        << err.toStdString();
+    EXPECT_EQ(err.count("is not UTF-8 text"), 2);
     // The report names each file by its bytes, as a JSON reader of file names expects them.
     EXPECT_TRUE(out.contains("pages/caf\\udce9.htm")) << out.toStdString();
 

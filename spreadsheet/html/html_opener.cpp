@@ -87,6 +87,20 @@ void noteKeptHidden(WorkbookModel &workbook, const BuiltSheet &built)
          "%1 columns hidden by the page's styles were kept as hidden columns");
 }
 
+// The workbook named after the file `fileName`. A byte of the name that is not UTF-8 becomes
+// U+FFFD in the workbook's name and what is made from it (a sheet named after the file, the
+// source column of a combined table), as only text can go there; the file says so once.
+std::shared_ptr<WorkbookModel> workbookNamedAfter(const QString &fileName)
+{
+    const QString shownName = platform::nameAsText(fileName);
+    auto workbook = freedInBackground(std::make_unique<WorkbookModel>(shownName));
+    if (shownName != fileName)
+        workbook->addOpenNote({QStringLiteral("the file's name \"%1\" is not UTF-8 text: the workbook shows it as \"%2\"")
+                                   .arg(platform::nameForDisplay(fileName), shownName),
+                               false});
+    return workbook;
+}
+
 // The style sheets a sheet file of a web-page set links to, read from the set's own folder only
 // (set_files.h); one that is elsewhere, missing or not text is left out, as a browser draws the
 // page without it. Nothing else a page links to is ever read. Every sheet of a set links the same
@@ -128,7 +142,7 @@ QString leftOut(const ListedSheet &entry, const QString &problem)
 std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteArray &utf8, const SheetListing &listing,
                                               platform::FileSystem &fileSystem, const TableChoice &choice)
 {
-    auto workbook = freedInBackground(std::make_unique<WorkbookModel>(platform::nameAsText(QFileInfo(path).fileName())));
+    auto workbook = workbookNamedAfter(QFileInfo(path).fileName());
     if (listing.cut)
         workbook->addOpenNote({QStringLiteral("the list of the workbook's sheets is larger than %1 MB: only the %2 "
                                                 "sheets listed before that were read")
@@ -185,12 +199,9 @@ std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteAr
 std::shared_ptr<WorkbookModel> workbookFromUtf8(const QByteArray &utf8, const QString &fileName,
                                                 const TableChoice &choice = TableChoice())
 {
-    // The names are shown and written into the workbook: a byte of the file's name that is not
-    // UTF-8 becomes U+FFFD there.
-    const QString shownName = platform::nameAsText(fileName);
-    auto workbook = freedInBackground(std::make_unique<WorkbookModel>(shownName));
+    auto workbook = workbookNamedAfter(fileName);
     const QString named = ownSheetName(utf8);
-    const QString fallback = sheetNameFrom(QFileInfo(shownName).completeBaseName(), QStringLiteral("Sheet1"));
+    const QString fallback = sheetNameFrom(QFileInfo(workbook->name()).completeBaseName(), QStringLiteral("Sheet1"));
     auto sheet = workbook->insertSheet(0, named.isEmpty() ? fallback : sheetNameFrom(named, fallback));
     noteKeptHidden(*workbook, buildSheet(utf8, *sheet, QString(), choice));
     workbook->activate(0);

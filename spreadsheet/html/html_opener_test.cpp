@@ -1,5 +1,7 @@
 // Each case is a small HTML document and the cells and merged areas its sheet must hold.
 #include "spreadsheet/html/html_opener.h"
+
+#include "platform/file_names.h"
 #include "spreadsheet/html/set_files.h"
 #include "spreadsheet/html/web_page_set.h"
 #include "spreadsheet/model/references.h"
@@ -211,6 +213,40 @@ TEST_F(HtmlOpenerTest, SheetNameIsTheBaseNameMadeValid)
     EXPECT_EQ(open("<p>x</p>", "a[1]:b.report.html")->sheet(0)->name(), "a1b.report");
     EXPECT_EQ(open("<p>x</p>", "'[]'.htm")->sheet(0)->name(), "Sheet1");
     EXPECT_EQ(open("<p>x</p>", QString(40, u'n') + ".htm")->sheet(0)->name(), QString(31, u'n'));
+}
+
+// A file's name whose bytes are not UTF-8 (a page saved under a Latin-1 name) can only be text in
+// the workbook: each such byte shows as U+FFFD there, and the file tells it once, as a note that
+// loses no content. A name that is UTF-8 tells nothing.
+TEST_F(HtmlOpenerTest, ANameThatIsNotUtf8IsShownWithReplacementsAndTold)
+{
+    const struct
+    {
+        QByteArray name;
+        QString workbook;
+        QString sheet;
+        QString note; // empty: none
+    } cases[] = {
+        {"caf\xe9.htm", QStringLiteral("caf\uFFFD.htm"), QStringLiteral("caf\uFFFD"),
+         QStringLiteral("the file's name \"caf\\xe9.htm\" is not UTF-8 text: the workbook shows it as \"caf\uFFFD.htm\"")},
+        {"\xff\xfe.htm", QStringLiteral("\uFFFD\uFFFD.htm"), QStringLiteral("\uFFFD\uFFFD"),
+         QStringLiteral("the file's name \"\\xff\\xfe.htm\" is not UTF-8 text: the workbook shows it as "
+                        "\"\uFFFD\uFFFD.htm\"")},
+        {"caf\xc3\xa9.htm", QStringLiteral("caf\u00e9.htm"), QStringLiteral("caf\u00e9"), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toHex().toStdString());
+        const auto book = workbookFromHtml("<p>x</p>", platform::nameFromBytes(c.name));
+        EXPECT_EQ(book->name(), c.workbook);
+        EXPECT_EQ(book->sheet(0)->name(), c.sheet);
+        if (c.note.isEmpty()) {
+            EXPECT_TRUE(book->openNotes().empty());
+            continue;
+        }
+        ASSERT_EQ(book->openNotes().size(), 1u);
+        EXPECT_EQ(book->openNotes().front().text, c.note);
+        EXPECT_FALSE(book->openNotes().front().lostContent);
+    }
 }
 
 // What cannot be opened is refused with the reason the user is shown, and without waiting on a
