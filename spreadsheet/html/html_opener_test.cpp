@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <map>
@@ -485,6 +487,53 @@ TEST_F(WebPageSetTest, APagePosingAsASetReadsOnlyItsCompanionFolder)
 
 // What real sets look like: the companion folder under each name saving programs give it, the
 // address escaped, the style sheet beside the sheet files, a tab strip and file list in the folder.
+// A set saved under a name that is not UTF-8 refers to its folder by the name's escaped bytes:
+// those bytes, and only they, find it.
+TEST_F(WebPageSetTest, ASetSavedUnderANameThatIsNotUtf8FindsItsFolder)
+{
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/caf\xe9_files";
+    const QByteArray sheetPath = folder + "/sheet001.htm";
+    const QByteArray mainPath = QFile::encodeName(dir.path()) + "/caf\xe9.htm";
+    const auto write = [](const QByteArray &path, const QByteArray &content) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
+        ::close(fd);
+    };
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    write(sheetPath, "<table><tr><td>inside</td></tr></table>");
+    const struct
+    {
+        const char *address;
+        bool found;
+    } cases[] = {{"caf%E9_files/sheet001.htm", true}, {"caf%e9_files/sheet001.htm", true},
+                 {"caf%C3%A9_files/sheet001.htm", false}}; // the UTF-8 of the name is another folder
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        write(mainPath, mainFile("<x:ExcelWorksheet><x:Name>One</x:Name><x:WorksheetSource HRef=\"" + QByteArray(c.address)
+                                 + "\"/></x:ExcelWorksheet>"));
+        if (!c.found) {
+            EXPECT_THROW(openHtmlWorkbook(platform::nameFromBytes(mainPath)), OpenFailure);
+            continue;
+        }
+        const auto book = openHtmlWorkbook(platform::nameFromBytes(mainPath));
+        ASSERT_EQ(book->sheetCount(), 1);
+        EXPECT_EQ(book->sheet(0)->name(), "One");
+        EXPECT_EQ(describe(book->sheet(0)->cell(0, 0)), "inside");
+        EXPECT_EQ(book->name(), QStringLiteral("caf\uFFFD.htm"));
+    }
+    // Its size counts a sheet file named in such bytes too, as setFile can read it.
+    const QByteArray otherSheet = folder + "/r\xe9sum\xe9.htm";
+    write(otherSheet, QByteArray(500, 's'));
+    const QByteArray last = mainFile("<x:ExcelWorksheet><x:Name>One</x:Name><x:WorksheetSource HRef=\"caf%C3%A9_files/"
+                                     "sheet001.htm\"/></x:ExcelWorksheet>");
+    EXPECT_EQ(webPageSetBytes(platform::nameFromBytes(mainPath)), last.size() + 39 + 500);
+    // The temporary folder's own removal cannot see these names.
+    for (const QByteArray &path : {mainPath, sheetPath, otherSheet})
+        ::unlink(path.constData());
+    ::rmdir(folder.constData());
+}
+
 TEST_F(WebPageSetTest, SetsSavedUnderEveryCompanionFolderNameOpen)
 {
     const QByteArray css = ".xl65 {mso-number-format:\"\\@\";}";
