@@ -1,5 +1,6 @@
 #include "app/single_instance.h"
 
+#include "platform/file_names.h"
 #include "platform/private_folder.h"
 
 #include <QLocalServer>
@@ -9,11 +10,7 @@ namespace app {
 
 namespace {
 
-// A start's paths are a few kilobytes; more is not a Tabulon talking.
-constexpr qint64 kMaxMessageBytes = qint64(4) << 20;
 constexpr int kWaitMs = 2000;
-// Starts hand over one at a time; a flood of connections is not read past a few at once.
-constexpr int kMaxConnections = 4;
 
 QString socketPathFor(const QString &name)
 {
@@ -34,7 +31,7 @@ QByteArray SingleInstance::encode(const QStringList &paths)
 {
     QByteArray bytes;
     for (const QString &path : paths)
-        bytes += path.toUtf8() + '\0';
+        bytes += platform::nameBytes(path) + '\0';
     return bytes;
 }
 
@@ -43,7 +40,7 @@ QStringList SingleInstance::decode(const QByteArray &bytes)
     QStringList paths;
     for (const QByteArray &part : bytes.split('\0')) {
         if (!part.isEmpty())
-            paths << QString::fromUtf8(part);
+            paths << platform::nameFromBytes(part);
     }
     return paths;
 }

@@ -35,7 +35,16 @@ public:
     // stand-in here for a peer of another user.
     std::function<bool(qintptr descriptor)> peerCheck;
 
-    // Paths as they travel: UTF-8, each ended by a NUL (a path may hold any other character).
+    // What one start may send: its paths are a few kilobytes, and more is not a Tabulon talking.
+    static constexpr qint64 kMaxMessageBytes = qint64(4) << 20;
+    // Starts hand over one at a time: a flood of connections is not read past these at once, so
+    // what the listener holds stays below kMaxConnections * kMaxMessageBytes.
+    static constexpr int kMaxConnections = 4;
+    // The connections being read now.
+    int connectionsBeingRead() const { return m_connections; }
+
+    // Paths as they travel: their bytes (platform/file_names.h), each ended by a NUL (a path may
+    // hold any other byte).
     static QByteArray encode(const QStringList &paths);
     static QStringList decode(const QByteArray &bytes);
 

@@ -14,12 +14,12 @@
 
 namespace app {
 
-int runTabulon(QApplication &application)
+int runTabulon(QApplication &application, const QStringList &arguments)
 {
     // `tabulon FILE|FOLDER...`: the paths join the list; when a window is open already, they go
     // to it and this start ends.
     QStringList startPaths;
-    for (const QString &argument : application.arguments().mid(1))
+    for (const QString &argument : arguments)
         startPaths << QFileInfo(argument).absoluteFilePath();
     SingleInstance single;
     if (single.handOver(startPaths))

@@ -6,6 +6,8 @@
 
 namespace app {
 
-int runTabulon(QApplication &application);
+// `arguments`: the files and folders the program was started with, as platform/file_names.h
+// carries names.
+int runTabulon(QApplication &application, const QStringList &arguments);
 
 } // namespace app

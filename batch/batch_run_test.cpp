@@ -1,5 +1,6 @@
 // tabulon-batch on real files, its output read back by an independent reader.
 #include "batch/batch_run.h"
+#include "platform/file_names.h"
 #include "platform/version.h"
 #include "testing/xlsx_reader.h"
 #include "testing/temp_files.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace batch;
 
@@ -475,6 +478,97 @@ TEST_F(BatchRunTest, SingleFilePagesImportAsTheirSheetsAndABrokenOneIsReported)
     EXPECT_EQ(sheets[0]["cells"]["A1"]["text"].toString(), QString::fromUtf8("Z\u00fcrich"));
     EXPECT_EQ(sheets[0]["cells"]["B1"]["number"].toDouble(), 12);
     EXPECT_EQ(sheets[1]["cells"]["A1"]["text"].toString(), "Lyon");
+}
+
+} // namespace
+
+namespace {
+
+// Files whose names are given as bytes (which Qt's own file classes could not spell), removed
+// when it goes: the temporary folder's own removal cannot see them.
+class RawNamedFiles
+{
+public:
+    RawNamedFiles() = default;
+    RawNamedFiles(const RawNamedFiles &) = delete;
+    RawNamedFiles &operator=(const RawNamedFiles &) = delete;
+    ~RawNamedFiles()
+    {
+        for (const QByteArray &path : m_paths)
+            ::unlink(path.constData());
+    }
+
+    // Creates the file named `name` below `folder`.
+    void write(const QString &folder, const QByteArray &name, const QByteArray &content)
+    {
+        QDir().mkpath(folder);
+        const QByteArray path = platform::nameBytes(folder) + '/' + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0) << path.toStdString();
+        m_paths << path;
+        EXPECT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
+        ::close(fd);
+    }
+
+private:
+    QByteArrayList m_paths;
+};
+
+// File names are bytes: pages named in Latin-1 are found in a folder, opened, given sheets whose
+// names show the odd bytes as U+FFFD, and the report keeps their bytes; a name the list cannot
+// carry (a control character) and a file given that is not there are told, escaped, and the run
+// ends with status 1. Under the C locale the same holds.
+TEST_F(BatchRunTest, NamesThatAreNotUtf8AreImportedOrToldNeverDropped)
+{
+    const QString folder = dir.filePath("pages");
+    RawNamedFiles files;
+    for (const QByteArray &name : {QByteArray("caf\xe9.htm"), QByteArray("r\xe9sum\xe9.htm"), QByteArray("plain.htm"),
+                                   QByteArray("\xc3\xa9t\xc3\xa9.htm")})
+        files.write(folder, name, "<table><tr><td>" + name.toHex() + "</td></tr></table>");
+    files.write(folder, "bell\x07.htm", "<p>x</p>");
+    const QString missing = platform::nameFromBytes(platform::nameBytes(dir.path()) + "/gone\xff.htm");
+    const QString output = dir.filePath("out.xlsx");
+
+    EXPECT_EQ(run({"--sheet-per-file", "--report", "-", "-o", output, folder, missing}), ExitStepFailed);
+    EXPECT_TRUE(err.contains("tabulon-batch: \"" + folder + "/bell\\x07.htm\" was left out: its name holds a control "
+                             "character\n"))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains("tabulon-batch: " + dir.path() + "/gone\\xff.htm: could not be opened: the file does not "
+                             "exist\n"))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains("Imported 4 of 5 files")) << err.toStdString();
+    // Each name shown with U+FFFD is told, as a warning that alone would not fail the run.
+    EXPECT_TRUE(err.contains("tabulon-batch: warning: " + folder + QStringLiteral("/caf\\xe9.htm: the file's name "
+                             "\"caf\\xe9.htm\" is not UTF-8 text: the workbook shows it as \"caf\uFFFD.htm\"\n")))
+        << err.toStdString();
+    EXPECT_EQ(err.count("is not UTF-8 text"), 2);
+    // The report names each file by its bytes, as a JSON reader of file names expects them.
+    EXPECT_TRUE(out.contains("pages/caf\\udce9.htm")) << out.toStdString();
+
+    QStringList names, texts;
+    for (const QJsonValue sheet : testing_fakes::readXlsxIndependently(output)["sheets"].toArray()) {
+        names << sheet["name"].toString();
+        texts << sheet["cells"]["A1"]["text"].toString();
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("caf\uFFFD"), "plain", QStringLiteral("r\uFFFDsum\uFFFD"),
+                                  QStringLiteral("\u00e9t\u00e9")}));
+    EXPECT_TRUE(texts.contains(QString::fromLatin1(QByteArray("caf\xe9.htm").toHex())));
+    EXPECT_TRUE(texts.contains(QString::fromLatin1(QByteArray("r\xe9sum\xe9.htm").toHex())));
+
+    // The C locale, as a service or a bare container has it.
+    QProcess batch;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("LANG");
+    environment.remove("LANGUAGE");
+    environment.insert("LC_ALL", "C");
+    batch.setProcessEnvironment(environment);
+    batch.start(QCoreApplication::applicationDirPath() + "/tabulon-batch",
+                {"--sheet-per-file", "-o", dir.filePath("c.xlsx"), folder});
+    ASSERT_TRUE(batch.waitForFinished(120000));
+    EXPECT_EQ(batch.exitCode(), ExitStepFailed); // the control character, told
+    EXPECT_TRUE(QString::fromUtf8(batch.readAllStandardError()).contains("Imported 4 of 4 files"));
+    EXPECT_EQ(testing_fakes::readXlsxIndependently(dir.filePath("c.xlsx"))["sheets"].toArray().size(), 4);
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "batch/console_messages.h"
 
+#include "platform/file_names.h"
+
 #include <QRegularExpression>
 
 namespace batch {
 
-QString oneLine(const QString &text)
+QString oneLine(const QString &raw)
 {
+    // A file name's bytes that are not UTF-8 are written as \xNN too.
+    const QString text = platform::nameForDisplay(raw);
     QString line;
     line.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -29,8 +33,12 @@ QString fileFailureReason(const QString &description, const QString &path)
     // class failed: ", "Unable to get the UsedRange property of the Chart class: ".
     static const QRegularExpression member(
         QStringLiteral("^(?:[A-Za-z]+ method of [A-Za-z]+ class failed|Unable to [^:]* class): "));
+    // The member is found in the text with a file name's odd bytes shown as U+FFFD, one unit for
+    // one: the regular expression refuses to look at text holding a lone surrogate at all.
+    const QRegularExpressionMatch found = member.match(platform::nameAsText(description));
     QString reason = description;
-    reason.remove(member);
+    if (found.hasMatch())
+        reason.remove(0, found.capturedLength());
     const QString quoted = u'"' + path + QStringLiteral("\" ");
     if (!path.isEmpty() && reason.startsWith(quoted))
         reason.remove(0, quoted.size());

@@ -11,7 +11,8 @@ namespace batch {
 
 inline const QString kProgramName = QStringLiteral("tabulon-batch");
 
-// `text` on one line: line breaks become spaces, other control characters are written as \xNN.
+// `text` on one line: line breaks become spaces, other control characters, and the bytes of a
+// file name that are not UTF-8 (file_names.h), are written as \xNN.
 QString oneLine(const QString &text);
 
 // Why a file failed, from the description of the failed step: the spreadsheet's own wording

@@ -1,5 +1,7 @@
 #include "batch/console_messages.h"
 
+#include "platform/file_names.h"
+
 #include <gtest/gtest.h>
 
 using namespace batch;
@@ -43,6 +45,12 @@ TEST(ConsoleMessagesTest, AFileFailureNamesTheFileOnceAndLeavesTheSpreadsheetsWo
     };
     for (const auto &c : cases)
         EXPECT_EQ(fileFailureReason(c.description, path), c.reason) << c.description.toStdString();
+    // A name whose bytes are not UTF-8 (held as U+DC80 + byte) is recognised all the same.
+    const QString latin1 = platform::nameFromBytes("/data/in/caf\xe9.htm");
+    EXPECT_EQ(fileFailureReason("Open method of Workbooks class failed: \"" + latin1 + "\" could not be opened: the file "
+                                "does not exist",
+                                latin1),
+              "could not be opened: the file does not exist");
 
     EXPECT_EQ(errorLine(path, "could not be opened: the file does not exist"),
               "tabulon-batch: /data/in/a.htm: could not be opened: the file does not exist");

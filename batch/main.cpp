@@ -1,5 +1,6 @@
 #include "batch/batch_run.h"
 #include "platform/console.h"
+#include "platform/file_names.h"
 
 #include <QCoreApplication>
 
@@ -13,7 +14,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const int status = batch::runBatch(app.arguments().mid(1), out, err, platform::standardErrorIsTerminal());
+    const int status = batch::runBatch(platform::argumentsAsNames(argc, argv), out, err, platform::standardErrorIsTerminal());
     out.flush();
     err.flush();
     std::fflush(nullptr);

@@ -86,6 +86,9 @@ public:
     virtual ~Sheets() = default;
     virtual long count() = 0;
     virtual SheetHandle item(long index) = 0;
+    // Whether a sheet has `name`, as the workbook compares names when it names a sheet (letter
+    // case folded): a name it says no to is one a sheet can take.
+    virtual bool contains(const QString &name) = 0;
     // Adds a sheet right after `after`; the new sheet becomes the active one.
     virtual void add(const SheetHandle &after) = 0;
 };

@@ -108,6 +108,8 @@ private:
             std::rethrow_exception(failure);
         } catch (const AutomationError &e) {
             return e.description();
+        } catch (const platform::Failure &e) {
+            return e.text();
         } catch (const std::bad_alloc &) {
             return QStringLiteral("Out of memory");
         } catch (const std::exception &e) {

@@ -1,6 +1,7 @@
 #include "filelist/list_view.h"
 
 #include "core/guarded_procedure.h"
+#include "platform/file_names.h"
 
 #include <QDragEnterEvent>
 #include <QHeaderView>
@@ -174,7 +175,7 @@ QStringList ListView::droppedPaths(const QMimeData *data)
         return paths;
     for (const QUrl &url : data->urls()) {
         if (url.isLocalFile())
-            paths << url.toLocalFile();
+            paths << platform::localFileOfUrl(url);
     }
     return paths;
 }

@@ -28,9 +28,11 @@ void appendFolderFiles(const QStringList &folderList, const QString &pattern, pl
             continue;
         QString folder;
         run(120, [&] { folder = entry.chopped(1); });
-        QStringList names;
-        run(122, [&] { names = listMatchingFiles(folder, pattern, fileSystem); });
-        for (const QString &name : names) {
+        MatchingFiles files;
+        run(122, [&] { files = listMatchingFiles(folder, pattern, fileSystem); });
+        for (const QString &name : files.leftOut)
+            run(kLeftOutStatement, [&] { throw platform::RuntimeFailure(leftOutText(folder + QDir::separator() + name)); });
+        for (const QString &name : files.names) {
             bool skip = false;
             run(126, [&] { skip = name.startsWith(u'~'); });
             if (skip)
@@ -97,6 +99,17 @@ void runQuietly(int, const std::function<void()> &step)
     }
 }
 
+// As runQuietly, but a file left out for its name is told all the same: nothing is lost in
+// silence.
+StepRunner quietButTelling(const WalkContext &walk)
+{
+    return [&walk](int statement, const std::function<void()> &step) {
+        if (statement != kLeftOutStatement)
+            return runQuietly(statement, step);
+        core::GuardedProcedure(walk.reporter, kAddFolderLocation).step(statement, step);
+    };
+}
+
 } // namespace
 
 QStringList filesInFolderTree(const QString &folder, const QString &pattern, const WalkContext &walk)
@@ -104,7 +117,8 @@ QStringList filesInFolderTree(const QString &folder, const QString &pattern, con
     QStringList folderList = startFolderList(folder);
     listSubFolders(folderList, true, walk);
     QStringList files;
-    appendFolderFiles(folderList, pattern, walk.fileSystem, runQuietly, [&](const QString &path) { files << path; });
+    appendFolderFiles(folderList, pattern, walk.fileSystem, quietButTelling(walk),
+                      [&](const QString &path) { files << path; });
     return files;
 }
 

@@ -17,18 +17,23 @@ inline const QString kExtensionPrompt = QStringLiteral("Enter file extension to 
                                                        "files, etc.)");
 inline const QString kFolderInstruction = QStringLiteral("Please select folder:");
 
+// The step that tells of a matching file left out because its name holds a control character.
+constexpr int kLeftOutStatement = 124;
+
 // Runs one numbered step of a folder command: under the command's guard, or on its own.
 using StepRunner = std::function<void(int statement, const std::function<void()> &step)>;
 
 // Hands `append`, for each folder of `folderList` in order, its files matching `pattern`,
-// skipping names that begin with "~" and files whose attributes are exactly hidden + archive.
-// The companion folder of a page handed over is skipped with all below it (page_folders.h);
-// `folderList` runs level by level, as listSubFolders leaves it.
+// skipping names that begin with "~" and files whose attributes are exactly hidden + archive. A
+// matching file whose name holds a control character is left out, and step kLeftOutStatement
+// fails naming it. The companion folder of a page handed over is skipped with all below it
+// (page_folders.h); `folderList` runs level by level, as listSubFolders leaves it.
 void appendFolderFiles(const QStringList &folderList, const QString &pattern, platform::FileSystem &fileSystem,
                        const StepRunner &run, const std::function<void(const QString &path)> &append);
 
 // A folder given by the user, expanded as "Add All HTML Files In Folder" expands it: the paths
-// of its matching files and those of every folder below it, without a guard of its own.
+// of its matching files and those of every folder below it, without a guard of its own. Files
+// and folders left out for their names are told to the walk's reporter.
 QStringList filesInFolderTree(const QString &folder, const QString &pattern, const WalkContext &walk);
 
 struct FolderCommandContext

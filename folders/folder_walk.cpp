@@ -1,12 +1,14 @@
 #include "folders/folder_walk.h"
 
 #include "core/guarded_procedure.h"
+#include "platform/file_names.h"
 
 #include <QDir>
 #include <QSet>
 
 #include <cerrno>
 #include <set>
+#include <utility>
 
 namespace folders {
 
@@ -51,6 +53,8 @@ public:
             if (level == Level::Caller && identity && !m_met.insert(*identity).second)
                 continue;
             listInto(entry, entries, found);
+            for (const QString &leftOut : std::exchange(m_leftOut, {}))
+                g.step(118, [&] { throw platform::RuntimeFailure(leftOutText(leftOut)); });
         }
         return found;
     }
@@ -86,8 +90,13 @@ private:
                     if (!sub.isFolder || sub.isLink != links)
                         continue;
                     m_c.loop.yieldToEvents();
-                    if (sub.rawName.size() >= kMaxPathBytes || hasUnsafeNameChars(sub.rawName))
+                    if (sub.rawName.size() >= kMaxPathBytes)
                         continue;
+                    if (hasUnsafeNameChars(sub.rawName)) {
+                        if (!links)
+                            m_leftOut << entry + sub.name;
+                        continue;
+                    }
                     if (sub.name == QLatin1String(".") || sub.name == QLatin1String(".."))
                         continue;
                     const QString path = entry + sub.name + QDir::separator();
@@ -111,20 +120,26 @@ private:
     const WalkContext &m_c;
     GuardedProcedure g;
     std::set<FileIdentity> m_met;
+    QStringList m_leftOut; // sub-folders of the folder just listed left out for their names
 };
 
 } // namespace
 
 bool hasUnsafeNameChars(const QByteArray &rawName)
 {
-    const QString name = QString::fromUtf8(rawName);
-    if (name.toUtf8() != rawName || name.contains(QChar::ReplacementCharacter))
-        return true;
-    for (const char32_t c : name.toUcs4()) {
-        if (isUnsafeCodePoint(c))
+    // The bytes below 0x80 are the characters they are in any reading; a byte of 0x80 and above
+    // is either part of a character or a byte carried as it is.
+    const QString name = platform::nameFromBytes(rawName);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (!platform::isHeldByte(name, i) && isUnsafeCodePoint(name[i].unicode()))
             return true;
     }
     return false;
+}
+
+QString leftOutText(const QString &path)
+{
+    return QStringLiteral("\"%1\" was left out: its name holds a control character").arg(path);
 }
 
 void listSubFolders(QStringList &folders, bool recurse, const WalkContext &context)

@@ -1,5 +1,6 @@
 // The folder walk on real temporary trees.
 #include "folders/folder_walk.h"
+#include "platform/file_names.h"
 #include "testing/fakes.h"
 #include "testing/faulty_file_system.h"
 
@@ -94,7 +95,9 @@ TEST_F(FolderWalkTest, FolderDeletedDuringTheWalkIsLeftOut)
     EXPECT_TRUE(reporter.reports.empty());
 }
 
-TEST_F(FolderWalkTest, NamesThatCannotBeCarriedAreLeftOutWithTheirSubtree)
+// A folder named in bytes that are not UTF-8 is walked under those bytes, below it too; one whose
+// name holds a control character is left out with its subtree, and told.
+TEST_F(FolderWalkTest, NamesNotUtf8AreWalkedAndControlCharactersToldAndLeftOut)
 {
     mk("plain");
     mk("with?mark/below");
@@ -103,10 +106,16 @@ TEST_F(FolderWalkTest, NamesThatCannotBeCarriedAreLeftOutWithTheirSubtree)
     ASSERT_EQ(::mkdir(control.constData(), 0755), 0);
     ASSERT_EQ(::mkdir(invalid.constData(), 0755), 0);
     ASSERT_EQ(::mkdir((invalid + "/child").constData(), 0755), 0);
-    EXPECT_EQ(relative(walk()), (QStringList{"/", "/plain/", "/with?mark/", "/with?mark/below/"}));
+    const QStringList list = walk();
+    const QString held = platform::nameFromBytes("/bad\xff" "name/");
+    EXPECT_EQ(relative(list), (QStringList{"/", held, "/plain/", "/with?mark/", held + "child/", "/with?mark/below/"}));
+    EXPECT_EQ(platform::nameBytes(list[1]), invalid + '/');
+    ASSERT_EQ(reporter.statements(), std::vector<int>{118});
+    EXPECT_EQ(reporter.reports[0].description, leftOutText(root.path() + "/tab\there"));
     EXPECT_TRUE(hasUnsafeNameChars("a\x7f"));
     EXPECT_TRUE(hasUnsafeNameChars("\xc2\x85"));
     EXPECT_FALSE(hasUnsafeNameChars("Résumé ✓"));
+    EXPECT_FALSE(hasUnsafeNameChars("caf\xe9 \x85")); // bytes, not characters
     EXPECT_FALSE(hasUnsafeNameChars(""));
 }
 

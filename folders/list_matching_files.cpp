@@ -69,7 +69,7 @@ bool matchesPattern(const QString &name, const QString &pattern)
     return false;
 }
 
-QStringList listMatchingFiles(const QString &folder, const QString &pattern, platform::FileSystem &fileSystem)
+MatchingFiles listMatchingFiles(const QString &folder, const QString &pattern, platform::FileSystem &fileSystem)
 {
     QString d = folder;
     if (!d.endsWith(QDir::separator()))
@@ -79,19 +79,21 @@ QStringList listMatchingFiles(const QString &folder, const QString &pattern, pla
         return {};
     if (listing.problem != platform::ListingProblem::None)
         throw platform::RuntimeFailure(QStringLiteral("The folder %1 cannot be listed: %2").arg(d, listing.problemText));
-    QStringList kept;
+    MatchingFiles files;
     for (const platform::DirectoryEntry &entry : listing.entries) {
-        // A name that is not text cannot be carried into the list; it is left out as a file
-        // that cannot be opened.
-        if (entry.isFolder || !entry.nameIsText || !matchesPattern(entry.name, pattern))
+        if (entry.isFolder || !matchesPattern(entry.name, pattern))
             continue;
         // Regular files only (links to them included): a pipe, socket or device would only fail
-        // at import, and a name with control characters is left out as unsafe folder names are.
-        // The caller tests every path again before adding it.
-        if (entry.isFile && !hasUnsafeNameChars(entry.rawName))
-            kept << entry.name;
+        // at import. A name with control characters is left out as unsafe folder names are, and
+        // told. The caller tests every path again before adding it.
+        if (!entry.isFile)
+            continue;
+        if (hasUnsafeNameChars(entry.rawName))
+            files.leftOut << entry.name;
+        else
+            files.names << entry.name;
     }
-    return kept;
+    return files;
 }
 
 } // namespace folders

@@ -13,10 +13,16 @@ namespace folders {
 // extensions that begin with it ("*.htm" finds "report.html").
 bool matchesPattern(const QString &name, const QString &pattern);
 
-// The bare names of the files of `folder` (hidden ones included, folders not) that match
-// `pattern` and that can be opened, sorted by name. No names for a missing folder; a folder that
-// cannot be read fails.
-QStringList listMatchingFiles(const QString &folder, const QString &pattern,
-                              platform::FileSystem &fileSystem = platform::realFileSystem());
+struct MatchingFiles
+{
+    QStringList names;   // bare names, sorted by name
+    QStringList leftOut; // bare names of matching files left out because they hold a control character
+};
+
+// The files of `folder` (hidden ones included, folders not) that match `pattern` and that can be
+// opened. A name that is not UTF-8 is carried as platform/file_names.h tells. No names for a
+// missing folder; a folder that cannot be read fails.
+MatchingFiles listMatchingFiles(const QString &folder, const QString &pattern,
+                                platform::FileSystem &fileSystem = platform::realFileSystem());
 
 } // namespace folders

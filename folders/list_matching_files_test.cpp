@@ -1,4 +1,5 @@
 #include "folders/list_matching_files.h"
+#include "platform/file_names.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace folders;
 
@@ -32,14 +35,15 @@ TEST(ListMatchingFilesTest, ListsOpenableMatchingFilesOfOneFolderSorted)
     }
     QDir(dir.path()).mkdir("x.htm");
     // Punctuation sorts before letters, as in a file manager.
-    EXPECT_EQ(listMatchingFiles(dir.path(), "*.htm"), (QStringList{".hidden.htm", "~a.htm", "a.htm", "b.htm"}));
-    EXPECT_EQ(listMatchingFiles(dir.path() + "/", "*.*").size(), 5);
-    EXPECT_TRUE(listMatchingFiles(dir.filePath("missing"), "*.*").isEmpty());
+    EXPECT_EQ(listMatchingFiles(dir.path(), "*.htm").names, (QStringList{".hidden.htm", "~a.htm", "a.htm", "b.htm"}));
+    EXPECT_EQ(listMatchingFiles(dir.path() + "/", "*.*").names.size(), 5);
+    EXPECT_TRUE(listMatchingFiles(dir.filePath("missing"), "*.*").names.isEmpty());
 }
 
 namespace {
 
-// Only regular files (or links to them) with safe names are listed.
+// Only regular files (or links to them) are listed; a name holding a control character is left
+// out and told, and a name that is not UTF-8 is listed with its bytes.
 TEST(ListMatchingFilesTest, PipesDevicesAndUnsafeNamesAreLeftOut)
 {
     QTemporaryDir dir;
@@ -52,7 +56,13 @@ TEST(ListMatchingFilesTest, PipesDevicesAndUnsafeNamesAreLeftOut)
     ASSERT_TRUE(QFile::link(dir.filePath("link-target.txt"), dir.filePath("linked.htm")));
     QFile control(dir.filePath(QString::fromUtf8("bell\x07.htm")));
     ASSERT_TRUE(control.open(QIODevice::WriteOnly));
-    EXPECT_EQ(listMatchingFiles(dir.path(), "*.htm"), (QStringList{"linked.htm", "ok.htm"}));
+    const QByteArray latin1 = QFile::encodeName(dir.path()) + "/caf\xe9.htm";
+    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const MatchingFiles files = listMatchingFiles(dir.path(), "*.htm");
+    EXPECT_EQ(files.names, (QStringList{platform::nameFromBytes("caf\xe9.htm"), "linked.htm", "ok.htm"}));
+    EXPECT_EQ(files.leftOut, QStringList{"bell\x07.htm"});
 }
 
 } // namespace

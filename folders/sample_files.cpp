@@ -52,7 +52,7 @@ void saveSampleList(const QString &programFolder, platform::SettingsStore &setti
 {
     const QString samples = programFolder + QStringLiteral("/Samples/");
     QString list;
-    for (const QString &name : listMatchingFiles(programFolder + QStringLiteral("/Samples"), QStringLiteral("*.*")))
+    for (const QString &name : listMatchingFiles(programFolder + QStringLiteral("/Samples"), QStringLiteral("*.*")).names)
         list += samples + name + u'|';
     if (!list.isEmpty())
         list.chop(1);

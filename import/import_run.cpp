@@ -222,21 +222,21 @@ private:
         const long last = g.value(258, [&] { return need(m_targetBook).Sheets()->count(); }).value_or(0);
         for (long p = last; p >= 1; --p) {
             const long top = g.value(260, [&] { return need(m_targetBook).Sheets()->count(); }).value_or(0);
-            for (long m = top; m >= 1; --m) {
-                if (!g.test(262, [&] { return need(m_targetBook).Sheets()->item(p)->name() == placeholderName(m); },
-                            IfFailed::TakeThen))
-                    continue;
-                // A workbook keeps one sheet: when nothing was imported, the last placeholder
-                // stays as the workbook's one empty sheet under the name a new sheet has.
-                if (g.step(264, [&] {
-                        auto sheets = need(m_targetBook).Sheets();
-                        if (sheets->count() == 1)
-                            sheets->item(p)->setName(QStringLiteral("Sheet1"));
-                        else
-                            sheets->item(p)->Delete();
-                    }))
-                    break;
-            }
+            // Sheet p goes when it has the name of placeholder 1 to `top`. Its name is read once
+            // and its number taken from it: comparing it with each placeholder name in turn made
+            // a workbook of 20,000 sheets take minutes.
+            if (!g.test(262, [&] { return isPlaceholderName(need(m_targetBook).Sheets()->item(p)->name(), top); },
+                        IfFailed::TakeThen))
+                continue;
+            // A workbook keeps one sheet: when nothing was imported, the last placeholder stays
+            // as the workbook's one empty sheet under the name a new sheet has.
+            g.step(264, [&] {
+                auto sheets = need(m_targetBook).Sheets();
+                if (sheets->count() == 1)
+                    sheets->item(p)->setName(QStringLiteral("Sheet1"));
+                else
+                    sheets->item(p)->Delete();
+            });
         }
         g.step(270, [&] { need(m_target).setDisplayAlerts(true); });
         g.step(272, [&] { need(m_targetBook).Sheets()->item(1)->Select(); });
@@ -277,7 +277,20 @@ private:
         return true;
     }
 
-    static QString placeholderName(long k) { return QStringLiteral("Temp Sheet xx") + QString::number(k); }
+    static QString placeholderName(long k) { return kPlaceholderPrefix + QString::number(k); }
+
+    // Whether `name` is placeholderName(k) for some k from 1 to `last`.
+    static bool isPlaceholderName(const QString &name, long last)
+    {
+        if (!name.startsWith(kPlaceholderPrefix))
+            return false;
+        const QStringView digits = QStringView(name).mid(kPlaceholderPrefix.size());
+        bool ok = false;
+        const long k = digits.toLong(&ok);
+        return ok && k >= 1 && k <= last && QString::number(k) == digits;
+    }
+
+    static inline const QString kPlaceholderPrefix = QStringLiteral("Temp Sheet xx");
 
     void finish()
     {

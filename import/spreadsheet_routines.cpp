@@ -33,13 +33,9 @@ core::ApplicationHandle openInNewInstance(core::AutomationServer &server, const 
 
 bool sheetNameExists(const core::WorkbookHandle &workbook, const QString &name)
 {
-    const auto sheets = workbook->Sheets();
-    const long count = sheets->count();
-    for (long i = 1; i <= count; ++i) {
-        if (name == sheets->item(i)->name())
-            return true;
-    }
-    return false;
+    // The workbook's own comparison: "data" is taken when "Data" is there, as renaming a sheet
+    // to it would fail. One look-up, not a pass over every sheet.
+    return workbook->Sheets()->contains(name);
 }
 
 bool activeSheetHasNoRows(const core::WorkbookHandle &workbook)

@@ -36,7 +36,7 @@ bool warnIfAnotherImportRuns(platform::Dialogs &dialogs);
 // A new hidden instance, alerts off, with the file at `path` open. The caller quits it.
 core::ApplicationHandle openInNewInstance(core::AutomationServer &server, const QString &path);
 
-// Whether some sheet of `workbook` has exactly `name` (letter case counts).
+// Whether some sheet of `workbook` has `name`, as the workbook compares sheet names.
 bool sheetNameExists(const core::WorkbookHandle &workbook, const QString &name);
 
 // True when the row count of the workbook's active sheet cannot be read. Never fails.

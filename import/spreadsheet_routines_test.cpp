@@ -50,7 +50,9 @@ TEST_F(ExcelRoutinesTest, UniqueSheetNameFollowsTheRunCounter)
          {QString(27, u'a')}},
         {"forbidden characters removed", {"Sheet1"}, {"a[b]c/d\\e?f:g*h"}, {"abcdefgh"}},
         {"only forbidden characters", {"Sheet1"}, {"[]/\\?:*"}, {""}},
-        {"letter case differs: not taken", {"data"}, {"Data"}, {"Data"}},
+        // The workbook would refuse a name differing only in letter case: the counter goes on.
+        {"letter case differs: taken", {"data"}, {"Data"}, {"Data1"}},
+        {"folded fully: taken", {QStringLiteral("Stra\u00DFe")}, {"STRASSE"}, {"STRASSE1"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,12 +73,30 @@ TEST_F(ExcelRoutinesTest, The256thCollisionOfARunOverflows)
     EXPECT_THROW(uniqueSheetName("S", book, NameCounter::Keep), std::runtime_error);
 }
 
-TEST_F(ExcelRoutinesTest, SheetNameExistsComparesExactly)
+// The run's check and the workbook's rule are one: whatever the check lets through, a sheet can
+// be named, and whatever it stops, the workbook would refuse.
+TEST_F(ExcelRoutinesTest, SheetNameExistsComparesAsTheWorkbookDoes)
 {
-    auto book = workbookWithSheets({"Data", "Report"});
-    EXPECT_TRUE(sheetNameExists(book, "Report"));
-    EXPECT_FALSE(sheetNameExists(book, "report"));
-    EXPECT_FALSE(sheetNameExists(book, "Data "));
+    auto book = workbookWithSheets({"Data", "Report", QStringLiteral("Stra\u00DFe")});
+    const std::pair<QString, bool> cases[] = {
+        {"Report", true}, {"report", true}, {"REPORT", true}, {"STRASSE", true},
+        {"Data ", false}, {"Dat", false}, {"Data1", false},
+    };
+    for (const auto &[name, taken] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(sheetNameExists(book, name), taken);
+        // Naming a fourth sheet so fails exactly when the name is taken.
+        auto sheets = book->Sheets();
+        sheets->add(sheets->item(sheets->count()));
+        bool refused = false;
+        try {
+            book->ActiveSheet()->setName(name);
+        } catch (const std::exception &) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, taken);
+        book->ActiveSheet()->Delete();
+    }
 }
 
 TEST_F(ExcelRoutinesTest, ActiveSheetHasNoRowsOnlyForAChartSheet)

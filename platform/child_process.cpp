@@ -1,5 +1,6 @@
 #include "platform/child_process.h"
 
+#include "platform/file_names.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -34,10 +35,10 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const QString &program, const 
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, sockets[1], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, sockets[1], STDOUT_FILENO);
-    const QByteArray path = program.toUtf8();
+    const QByteArray path = nameBytes(program);
     std::vector<QByteArray> words{path};
     for (const QString &argument : arguments)
-        words.push_back(argument.toUtf8());
+        words.push_back(nameBytes(argument));
     std::vector<char *> argv;
     for (QByteArray &word : words)
         argv.push_back(word.data());

@@ -4,6 +4,8 @@
 // named classes below only fix the kind at the throw site; callers catch Failure, or a named
 // class when they handle only that kind.
 
+#include "platform/file_names.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -26,12 +28,14 @@ enum class FailureKind {
 class Failure : public std::runtime_error
 {
 public:
+    // The text is kept as bytes that give it back whole, a file name's bytes that are not UTF-8
+    // included (file_names.h).
     Failure(FailureKind kind, const QString &text, int number = 0)
-        : std::runtime_error(text.toStdString()), m_kind(kind), m_number(number)
+        : std::runtime_error(nameBytes(text).toStdString()), m_kind(kind), m_number(number)
     {
     }
     FailureKind kind() const { return m_kind; }
-    QString text() const { return QString::fromUtf8(what()); }
+    QString text() const { return nameFromBytes(QByteArray(what())); }
     int number() const { return m_number; }
 
 private:

@@ -1,11 +1,11 @@
 #include "platform/file_system.h"
 
+#include "platform/file_names.h"
 #include "platform/natural_order.h"
 #include "platform/posix_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
@@ -46,15 +46,6 @@ std::optional<int> attributesOf(const QString &path, const PathInfo &info)
 
 namespace {
 
-// The name as text, and whether the bytes were valid UTF-8 at all.
-QString decodeName(QStringDecoder &decoder, const QByteArray &bytes, bool &valid)
-{
-    decoder.resetState();
-    QString name = decoder(bytes);
-    valid = !decoder.hasError();
-    return name;
-}
-
 void setProblem(DirectoryListing &listing, int error)
 {
     listing.problem = error == EACCES                       ? ListingProblem::Denied
@@ -69,13 +60,12 @@ public:
     DirectoryListing listDirectory(const QString &folder) override
     {
         DirectoryListing listing;
-        DIR *dir = ::opendir(folder.toUtf8().constData());
+        DIR *dir = ::opendir(nameBytes(folder).constData());
         if (!dir) {
             setProblem(listing, errno);
             return listing;
         }
         const int dirFd = ::dirfd(dir);
-        QStringDecoder decoder(QStringDecoder::Utf8);
         errno = 0;
         while (const dirent *entry = ::readdir(dir)) {
             const QByteArray raw(entry->d_name);
@@ -83,7 +73,8 @@ public:
                 continue;
             DirectoryEntry e;
             e.rawName = raw;
-            e.name = decodeName(decoder, raw, e.nameIsText);
+            e.name = nameFromBytes(raw);
+            e.nameIsText = !holdsBytes(e.name);
             e.isLink = entry->d_type == DT_LNK;
             // The listing tells most kinds itself; links and unknown kinds are looked up.
             if (entry->d_type == DT_DIR || entry->d_type == DT_REG) {

@@ -1,6 +1,6 @@
 #pragma once
-// The file-system questions the program asks, answered through POSIX. Paths are UTF-8 text with
-// "/" separators.
+// The file-system questions the program asks, answered through POSIX. Paths are text with "/"
+// separators, carrying any bytes that are not UTF-8 as file_names.h describes.
 
 #include "platform/failure.h"
 
@@ -40,8 +40,8 @@ struct FileIdentity
 struct DirectoryEntry
 {
     QByteArray rawName; // the name's bytes as stored
-    QString name;       // the name as text; meaningful only when nameIsText
-    bool nameIsText = true; // false when the bytes are not valid UTF-8
+    QString name;       // the name as the program carries it (file_names.h): always the same bytes
+    bool nameIsText = true; // false when the bytes are not valid UTF-8 (name holds some bytes)
     bool isFolder = false;  // a folder, or a link to one
     bool isFile = false;    // a regular file, or a link to one
     bool isLink = false;    // a symbolic link

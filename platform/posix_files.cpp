@@ -1,5 +1,7 @@
 #include "platform/posix_files.h"
 
+#include "platform/file_names.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -137,7 +139,7 @@ private:
 std::unique_ptr<InputFile> openForReading(const QString &path)
 {
     // Non-blocking, so that a pipe opened here is not waited on before its type is seen.
-    const int fd = ::open(path.toUtf8().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(nameBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
@@ -167,7 +169,7 @@ std::unique_ptr<InputFile> openForReading(const QString &path)
 
 std::unique_ptr<OutputFile> createFile(const QString &path)
 {
-    const int fd = ::open(path.toUtf8().constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd = ::open(nameBytes(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
         const int error = errno;
         throw Failure(error == ENOENT ? FailureKind::FileMissing : writeFailureKind(error),
@@ -180,11 +182,11 @@ CreatedFile createUniqueFile(const QString &folder, const QString &prefix)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray name = prefix.toUtf8();
+        QByteArray name = nameBytes(prefix);
         for (int i = 0; i < 8; ++i)
             name += letters[arc4random_uniform(sizeof letters - 1)];
-        const QString path = folder + u'/' + QString::fromUtf8(name);
-        const int fd = ::open(path.toUtf8().constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        const QString path = folder + u'/' + nameFromBytes(name);
+        const int fd = ::open(nameBytes(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd >= 0)
             return {path, std::make_unique<PosixOutputFile>(fd)};
         const int error = errno;
@@ -200,7 +202,7 @@ PathInfo pathInfo(const QString &path, Links links)
     PathInfo result;
     if (path.isEmpty())
         return result;
-    const QByteArray bytes = path.toUtf8();
+    const QByteArray bytes = nameBytes(path);
     struct stat info;
     if (::lstat(bytes.constData(), &info) != 0)
         return result;
@@ -221,13 +223,13 @@ PathInfo pathInfo(const QString &path, Links links)
 
 void setPermissions(const QString &path, unsigned permissions)
 {
-    if (::chmod(path.toUtf8().constData(), mode_t(permissions)) != 0)
+    if (::chmod(nameBytes(path).constData(), mode_t(permissions)) != 0)
         throw Failure(FailureKind::FileUnwritable, reason(errno));
 }
 
 void rename(const QString &from, const QString &to)
 {
-    if (::rename(from.toUtf8().constData(), to.toUtf8().constData()) != 0) {
+    if (::rename(nameBytes(from).constData(), nameBytes(to).constData()) != 0) {
         const int error = errno;
         throw Failure(writeFailureKind(error), reason(error));
     }
@@ -235,7 +237,7 @@ void rename(const QString &from, const QString &to)
 
 void remove(const QString &path)
 {
-    const QByteArray local = path.toUtf8();
+    const QByteArray local = nameBytes(path);
     if (::unlink(local.constData()) != 0 && errno == EISDIR)
         ::rmdir(local.constData());
 }
@@ -243,18 +245,18 @@ void remove(const QString &path)
 QString canonicalPath(const QString &path)
 {
     char resolved[PATH_MAX];
-    if (path.isEmpty() || !::realpath(path.toUtf8().constData(), resolved))
+    if (path.isEmpty() || !::realpath(nameBytes(path).constData(), resolved))
         return {};
-    return QString::fromUtf8(resolved);
+    return nameFromBytes(QByteArray(resolved));
 }
 
 QString makeTemporaryFolder(const QString &prefix)
 {
     const char *tmp = std::getenv("TMPDIR");
-    QByteArray pattern = QByteArray(tmp && *tmp ? tmp : "/tmp") + '/' + prefix.toUtf8() + "XXXXXX";
+    QByteArray pattern = QByteArray(tmp && *tmp ? tmp : "/tmp") + '/' + nameBytes(prefix) + "XXXXXX";
     if (!::mkdtemp(pattern.data())) // made with mode 0700: the user's alone
         throw Failure(FailureKind::FileUnwritable, reason(errno));
-    return QString::fromUtf8(pattern);
+    return nameFromBytes(pattern);
 }
 
 } // namespace platform::posix

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/application_title.h"
+#include "platform/file_names.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -18,6 +19,7 @@ namespace platform {
 
 QString QtDialogs::forDisplay(QString text)
 {
+    text = nameForDisplay(text); // a file name's bytes that are not UTF-8, as \xNN
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');
     QString shown;

@@ -30,7 +30,8 @@ public:
     static QString fileNameOf(const QStringList &paths);
 
     // Message texts carry the line breaks of their origin (CR LF, or CR alone); a label shows LF.
-    // Other control characters, which a file's name or content may bring, show as \xNN.
+    // Other control characters, which a file's name or content may bring, and the bytes of a
+    // file name that are not UTF-8, show as \xNN.
     static QString forDisplay(QString text);
 
     // The folder picker as browseForFolder shows it.

@@ -149,6 +149,11 @@ public:
         m_log.record("Sheets.item");
         return std::make_shared<FaultySheet>(m_inner->item(index), m_log);
     }
+    bool contains(const QString &name) override
+    {
+        m_log.record("Sheets.contains");
+        return m_inner->contains(name);
+    }
     void add(const core::SheetHandle &after) override
     {
         m_log.record("Sheets.add");

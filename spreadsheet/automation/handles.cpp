@@ -25,6 +25,11 @@ public:
             errors::getFailed("Item", "Sheets", outOfRange(index, m_ref.workbook->sheetCount(), "sheets"));
         return makeSheet(m_ref, m_ref.workbook->sheet(int(index - 1)));
     }
+    bool contains(const QString &name) override
+    {
+        checkGet("Item");
+        return m_ref.workbook->nameTaken(name);
+    }
     void add(const core::SheetHandle &after) override
     {
         errors::require(m_ref.problem(), errors::Access::Call, "Add", "Sheets");

@@ -100,7 +100,7 @@ public:
             errors::setFailed("Name", m_ref.className(), p);
         if (m_ref.workbook->nameTaken(name, m_ref.sheet.get()))
             errors::setFailed("Name", m_ref.className(), QStringLiteral("a sheet with this name already exists"));
-        m_ref.sheet->setName(name);
+        m_ref.workbook->renameSheet(m_ref.index(), name);
     }
     core::RangeHandle UsedRange() override
     {

@@ -1,5 +1,6 @@
 #include "spreadsheet/html/html_opener.h"
 
+#include "platform/file_names.h"
 #include "platform/file_system.h"
 #include "platform/memory.h"
 #include "spreadsheet/model/disposer.h"
@@ -125,6 +126,20 @@ void noteHowBuilt(WorkbookModel &workbook, const BuiltSheet &built)
          "%1 columns hidden by the page's styles were kept as hidden columns");
 }
 
+// The workbook named after the file `fileName`. A byte of the name that is not UTF-8 becomes
+// U+FFFD in the workbook's name and what is made from it (a sheet named after the file, the
+// source column of a combined table), as only text can go there; the file says so once.
+std::shared_ptr<WorkbookModel> workbookNamedAfter(const QString &fileName)
+{
+    const QString shownName = platform::nameAsText(fileName);
+    auto workbook = freedInBackground(std::make_unique<WorkbookModel>(shownName));
+    if (shownName != fileName)
+        workbook->addOpenNote({QStringLiteral("the file's name \"%1\" is not UTF-8 text: the workbook shows it as \"%2\"")
+                                   .arg(platform::nameForDisplay(fileName), shownName),
+                               false});
+    return workbook;
+}
+
 // The style sheets a sheet file of a web-page set links to, read from the set's own members only
 // (its own folder, set_files.h, or the parts of a single-file page); one that is elsewhere,
 // missing or not text is left out, as a browser draws the page without it. Nothing else a page
@@ -163,7 +178,7 @@ QString leftOut(const ListedSheet &entry, const QString &problem)
 std::shared_ptr<WorkbookModel> openWebPageSet(const QString &path, const QByteArray &utf8, const SheetListing &listing,
                                               SetMembers &members, const TableChoice &choice)
 {
-    auto workbook = freedInBackground(std::make_unique<WorkbookModel>(QFileInfo(path).fileName()));
+    auto workbook = workbookNamedAfter(QFileInfo(path).fileName());
     if (listing.cut)
         workbook->addOpenNote({QStringLiteral("the list of the workbook's sheets is larger than %1 MB: only the %2 "
                                                 "sheets listed before that were read")
@@ -223,9 +238,9 @@ std::shared_ptr<WorkbookModel> workbookFromUtf8(const QByteArray &utf8, const QS
                                                 const TableChoice &choice = TableChoice(),
                                                 const QString &linkedSheets = QString())
 {
-    auto workbook = freedInBackground(std::make_unique<WorkbookModel>(fileName));
+    auto workbook = workbookNamedAfter(fileName);
     const QString named = ownSheetName(utf8);
-    const QString fallback = sheetNameFrom(QFileInfo(fileName).completeBaseName(), QStringLiteral("Sheet1"));
+    const QString fallback = sheetNameFrom(QFileInfo(workbook->name()).completeBaseName(), QStringLiteral("Sheet1"));
     auto sheet = workbook->insertSheet(0, named.isEmpty() ? fallback : sheetNameFrom(named, fallback));
     noteHowBuilt(*workbook, buildSheet(utf8, *sheet, linkedSheets, choice));
     workbook->activate(0);

@@ -1,5 +1,7 @@
 // Each case is a small HTML document and the cells and merged areas its sheet must hold.
 #include "spreadsheet/html/html_opener.h"
+
+#include "platform/file_names.h"
 #include "spreadsheet/html/set_files.h"
 #include "spreadsheet/html/web_page_set.h"
 #include "spreadsheet/model/references.h"
@@ -12,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <map>
@@ -211,6 +215,40 @@ TEST_F(HtmlOpenerTest, SheetNameIsTheBaseNameMadeValid)
     EXPECT_EQ(open("<p>x</p>", "a[1]:b.report.html")->sheet(0)->name(), "a1b.report");
     EXPECT_EQ(open("<p>x</p>", "'[]'.htm")->sheet(0)->name(), "Sheet1");
     EXPECT_EQ(open("<p>x</p>", QString(40, u'n') + ".htm")->sheet(0)->name(), QString(31, u'n'));
+}
+
+// A file's name whose bytes are not UTF-8 (a page saved under a Latin-1 name) can only be text in
+// the workbook: each such byte shows as U+FFFD there, and the file tells it once, as a note that
+// loses no content. A name that is UTF-8 tells nothing.
+TEST_F(HtmlOpenerTest, ANameThatIsNotUtf8IsShownWithReplacementsAndTold)
+{
+    const struct
+    {
+        QByteArray name;
+        QString workbook;
+        QString sheet;
+        QString note; // empty: none
+    } cases[] = {
+        {"caf\xe9.htm", QStringLiteral("caf\uFFFD.htm"), QStringLiteral("caf\uFFFD"),
+         QStringLiteral("the file's name \"caf\\xe9.htm\" is not UTF-8 text: the workbook shows it as \"caf\uFFFD.htm\"")},
+        {"\xff\xfe.htm", QStringLiteral("\uFFFD\uFFFD.htm"), QStringLiteral("\uFFFD\uFFFD"),
+         QStringLiteral("the file's name \"\\xff\\xfe.htm\" is not UTF-8 text: the workbook shows it as "
+                        "\"\uFFFD\uFFFD.htm\"")},
+        {"caf\xc3\xa9.htm", QStringLiteral("caf\u00e9.htm"), QStringLiteral("caf\u00e9"), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toHex().toStdString());
+        const auto book = workbookFromHtml("<p>x</p>", platform::nameFromBytes(c.name));
+        EXPECT_EQ(book->name(), c.workbook);
+        EXPECT_EQ(book->sheet(0)->name(), c.sheet);
+        if (c.note.isEmpty()) {
+            EXPECT_TRUE(book->openNotes().empty());
+            continue;
+        }
+        ASSERT_EQ(book->openNotes().size(), 1u);
+        EXPECT_EQ(book->openNotes().front().text, c.note);
+        EXPECT_FALSE(book->openNotes().front().lostContent);
+    }
 }
 
 // What cannot be opened is refused with the reason the user is shown, and without waiting on a
@@ -449,6 +487,53 @@ TEST_F(WebPageSetTest, APagePosingAsASetReadsOnlyItsCompanionFolder)
 
 // What real sets look like: the companion folder under each name saving programs give it, the
 // address escaped, the style sheet beside the sheet files, a tab strip and file list in the folder.
+// A set saved under a name that is not UTF-8 refers to its folder by the name's escaped bytes:
+// those bytes, and only they, find it.
+TEST_F(WebPageSetTest, ASetSavedUnderANameThatIsNotUtf8FindsItsFolder)
+{
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/caf\xe9_files";
+    const QByteArray sheetPath = folder + "/sheet001.htm";
+    const QByteArray mainPath = QFile::encodeName(dir.path()) + "/caf\xe9.htm";
+    const auto write = [](const QByteArray &path, const QByteArray &content) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
+        ::close(fd);
+    };
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    write(sheetPath, "<table><tr><td>inside</td></tr></table>");
+    const struct
+    {
+        const char *address;
+        bool found;
+    } cases[] = {{"caf%E9_files/sheet001.htm", true}, {"caf%e9_files/sheet001.htm", true},
+                 {"caf%C3%A9_files/sheet001.htm", false}}; // the UTF-8 of the name is another folder
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        write(mainPath, mainFile("<x:ExcelWorksheet><x:Name>One</x:Name><x:WorksheetSource HRef=\"" + QByteArray(c.address)
+                                 + "\"/></x:ExcelWorksheet>"));
+        if (!c.found) {
+            EXPECT_THROW(openHtmlWorkbook(platform::nameFromBytes(mainPath)), OpenFailure);
+            continue;
+        }
+        const auto book = openHtmlWorkbook(platform::nameFromBytes(mainPath));
+        ASSERT_EQ(book->sheetCount(), 1);
+        EXPECT_EQ(book->sheet(0)->name(), "One");
+        EXPECT_EQ(describe(book->sheet(0)->cell(0, 0)), "inside");
+        EXPECT_EQ(book->name(), QStringLiteral("caf\uFFFD.htm"));
+    }
+    // Its size counts a sheet file named in such bytes too, as setFile can read it.
+    const QByteArray otherSheet = folder + "/r\xe9sum\xe9.htm";
+    write(otherSheet, QByteArray(500, 's'));
+    const QByteArray last = mainFile("<x:ExcelWorksheet><x:Name>One</x:Name><x:WorksheetSource HRef=\"caf%C3%A9_files/"
+                                     "sheet001.htm\"/></x:ExcelWorksheet>");
+    EXPECT_EQ(webPageSetBytes(platform::nameFromBytes(mainPath)), last.size() + 39 + 500);
+    // The temporary folder's own removal cannot see these names.
+    for (const QByteArray &path : {mainPath, sheetPath, otherSheet})
+        ::unlink(path.constData());
+    ::rmdir(folder.constData());
+}
+
 TEST_F(WebPageSetTest, SetsSavedUnderEveryCompanionFolderNameOpen)
 {
     const QByteArray css = ".xl65 {mso-number-format:\"\\@\";}";

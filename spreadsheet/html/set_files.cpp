@@ -1,9 +1,9 @@
 #include "spreadsheet/html/set_files.h"
 
 #include "platform/companion_folders.h"
+#include "platform/file_names.h"
 
 #include <QFileInfo>
-#include <QUrl>
 
 #include <optional>
 
@@ -36,7 +36,9 @@ SetFile setFile(const QString &mainPath, const QString &address, SetFileKind kin
 {
     const QFileInfo main(mainPath);
     const QString mainFolder = main.absolutePath(); // text only: nothing is looked up
-    QString path = QUrl::fromPercentEncoding(address.toUtf8());
+    // Escaped bytes are a file name's bytes: a set saved under a Latin-1 name refers to its folder
+    // as "caf%E9_files", which only the name's own bytes find (file_names.h).
+    QString path = platform::nameFromBytes(QByteArray::fromPercentEncoding(address.toUtf8()));
     path.replace(u'\\', u'/');
     if (path.isEmpty() || path.startsWith(u'/') || path.contains(u':'))
         return refused(kNotInItsFolder);
@@ -93,7 +95,7 @@ qint64 webPageSetBytes(const QString &mainPath, platform::FileSystem &fileSystem
         if (!fileSystem.pathInfo(companion).isFolder() || fileSystem.canonicalPath(companion) != companion)
             continue;
         for (const platform::DirectoryEntry &entry : fileSystem.listDirectory(companion).entries) {
-            if (entry.isFile && entry.nameIsText && !entry.name.startsWith(u'.') && kindOfName(entry.name))
+            if (entry.isFile && !entry.name.startsWith(u'.') && kindOfName(entry.name))
                 total += std::max<qint64>(fileSystem.pathInfo(companion + u'/' + entry.name).stamp.size, 0);
         }
     }

@@ -27,7 +27,6 @@ public:
     explicit SheetModel(QString name, SheetKind kind = SheetKind::Worksheet);
 
     const QString &name() const { return m_name; }
-    void setName(const QString &name) { m_name = name; }
     SheetKind kind() const { return m_kind; }
     bool isHidden() const { return m_hidden; }
     void setHidden(bool hidden) { m_hidden = hidden; }
@@ -84,7 +83,7 @@ public:
     void select(std::int32_t row, std::int32_t column) { m_selected = {row, column}; }
 
 private:
-    friend class WorkbookModel; // keeps m_position
+    friend class WorkbookModel; // keeps m_position, and the name (renameSheet) in its index of names
     void extendBounds(const CellRect &area) const;
     // Row `row` as stored, with the rows before it made first when it is past the last one.
     std::vector<Cell> &storedRowMade(std::int32_t row);

@@ -41,6 +41,9 @@ std::vector<bool> unstorable(const QString &name)
 
 QString foldedSheetName(const QString &name)
 {
+    // Nearly every name is ASCII, where folding is making lower case.
+    if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return name.toLower();
     // Full case folding, as the strictest readers compare names: canonical decomposition first
     // ("İ" is "I" with a dot above, and so folds as "i̇" does; an accented letter written whole
     // and written as letter plus accent are one), simple folding, then the letters that fold

@@ -1,6 +1,7 @@
 #include "spreadsheet/model/table_combine.h"
 
 #include "spreadsheet/model/disposer.h"
+#include "spreadsheet/model/references.h"
 
 #include <QHash>
 
@@ -71,6 +72,7 @@ public:
                 }
             }
         }
+        reportColumnsLeftOut(sheet, *used, target, label);
         for (std::int32_t r = firstDataRow; r <= used->bottom; ++r) {
             if (m_nextRow >= kMaxRows) {
                 m_problems << QStringLiteral("\"%1\" does not fit: the table already fills the sheet's %2 rows")
@@ -83,7 +85,7 @@ public:
                 m_table.setCell(m_nextRow, 0, Cell::ofText(label));
             for (std::int32_t c = used->left; c <= used->right; ++c) {
                 const std::int32_t to = target[size_t(c - used->left)];
-                if (to < 0 || to >= kMaxColumns)
+                if (!fits(to))
                     continue;
                 const Cell &cell = sheet.cell(r, c);
                 if (cell.isUsed())
@@ -99,17 +101,42 @@ public:
     QStringList problems() const { return m_problems; }
 
 private:
+    // Tells which columns of the block in `used` of `sheet` found no place in the table (the
+    // sheet's columns ran out, the source column taking one of them), naming the block.
+    void reportColumnsLeftOut(const SheetModel &sheet, const CellRect &used, const std::vector<std::int32_t> &target,
+                              const QString &label)
+    {
+        std::int32_t first = -1;
+        int count = 0;
+        for (std::int32_t c = used.left; c <= used.right; ++c) {
+            if (fits(target[size_t(c - used.left)]))
+                continue;
+            if (first < 0)
+                first = c;
+            ++count;
+        }
+        if (count == 0)
+            return;
+        const Cell &headerCell = sheet.cell(used.top, first);
+        const QString name = headerCell.kind == CellKind::Text ? headerCell.text.trimmed() : headerKey(headerCell);
+        const QString header = name.isEmpty() ? QString() : QStringLiteral(" (\"%1\")").arg(name);
+        m_problems << QStringLiteral("\"%1\": %2 of its columns are left out, the first its column %3%4: the table has "
+                                     "no room for them (a sheet has %5 columns%6)")
+                          .arg(label)
+                          .arg(count)
+                          .arg(columnLetters(first), header)
+                          .arg(kMaxColumns)
+                          .arg(m_offset ? QStringLiteral(" and the source column takes one") : QString());
+    }
+
+    static bool fits(std::int32_t column) { return column >= 0 && column < kMaxColumns; }
+
     // A new column at the right, headed like `header`; -1 past the sheet's last column.
     std::int32_t addColumn(const Cell &header)
     {
         const std::int32_t column = m_offset + m_columns;
-        if (column >= kMaxColumns) {
-            if (!m_tooWide)
-                m_problems << QStringLiteral("the table has more columns than a sheet (%1): the rest are left out")
-                                  .arg(kMaxColumns);
-            m_tooWide = true;
+        if (!fits(column))
             return -1;
-        }
         ++m_columns;
         if (header.isUsed())
             m_table.setCell(0, column, header);
@@ -124,7 +151,6 @@ private:
     std::int32_t m_nextRow = 0;
     bool m_headerSet = false;
     bool m_full = false;
-    bool m_tooWide = false;
     QHash<QString, std::vector<std::int32_t>> m_columnsByKey;
     QStringList m_problems;
 };

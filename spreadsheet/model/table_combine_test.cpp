@@ -125,3 +125,47 @@ TEST(TableCombineTest, ATableNeverPassesTheSheetsRows)
 }
 
 } // namespace
+
+namespace {
+
+// A block whose columns find no room in the table (the source column takes the sheet's first,
+// or new names come after a full header) is told by file and column; nothing goes in silence.
+TEST(TableCombineTest, ColumnsWithoutRoomAreReportedByFileAndColumn)
+{
+    const auto wide = [](const QString &file, const QString &prefix) {
+        auto sheet = std::make_shared<SheetModel>("Sheet1");
+        for (std::int32_t c = 0; c < kMaxColumns; ++c) {
+            sheet->setCell(0, c, Cell::ofText(prefix + QString::number(c + 1)));
+            sheet->setCell(1, c, Cell::ofNumber(c + 1));
+        }
+        sheet->setOrigin({file, "Sheet1", 1});
+        return std::shared_ptr<const SheetModel>(sheet);
+    };
+    const struct
+    {
+        const char *name;
+        std::vector<std::shared_ptr<const SheetModel>> sheets;
+        QString sourceColumn;
+        QString problem;
+    } cases[] = {
+        {"a full-width sheet and a source column", {wide("wide.htm", "h")}, "Source",
+         "\"wide.htm\": 1 of its columns are left out, the first its column XFD (\"h16384\"): the table has no room "
+         "for them (a sheet has 16384 columns and the source column takes one)"},
+        {"new names after a full header", {wide("first.htm", "h"), sheetOf("more.htm", {{"h1", "new"}, {"#1", "#2"}})},
+         "", "\"more.htm\": 1 of its columns are left out, the first its column B (\"new\"): the table has no room for "
+             "them (a sheet has 16384 columns)"},
+        {"a stranger wider than the sheet's room", {sheetOf("narrow.htm", {{"x"}, {"#1"}}), wide("other.htm", "o")},
+         "Source", "\"other.htm\": 1 of its columns are left out, the first its column XFD (\"o16384\"): the table has "
+                   "no room for them (a sheet has 16384 columns and the source column takes one)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = combine(c.sheets, c.sourceColumn);
+        EXPECT_TRUE(result.problems.contains(c.problem)) << result.problems.join(" | ").toStdString();
+        // What had room is there, to the sheet's last column.
+        ASSERT_TRUE(result.table->usedArea());
+        EXPECT_EQ(result.table->usedArea()->right, kMaxColumns - 1);
+    }
+}
+
+} // namespace

@@ -24,6 +24,7 @@ std::shared_ptr<SheetModel> WorkbookModel::insertSheet(int position, const QStri
 {
     auto sheet = std::make_shared<SheetModel>(name, kind);
     m_sheets.insert(m_sheets.begin() + position, sheet);
+    countName(name, +1);
     renumberFrom(position);
     if (position <= m_active && m_sheets.size() > 1)
         ++m_active;
@@ -33,6 +34,7 @@ std::shared_ptr<SheetModel> WorkbookModel::insertSheet(int position, const QStri
 void WorkbookModel::removeSheet(int index)
 {
     m_sheets[size_t(index)]->m_position = -1;
+    countName(m_sheets[size_t(index)]->name(), -1);
     m_sheets.erase(m_sheets.begin() + index);
     renumberFrom(index);
     if (m_active > index || m_active >= int(m_sheets.size()))
@@ -40,6 +42,22 @@ void WorkbookModel::removeSheet(int index)
     if (m_active < 0)
         m_active = 0;
     activateVisible(m_active);
+}
+
+void WorkbookModel::renameSheet(int index, const QString &name)
+{
+    SheetModel &sheet = *m_sheets[size_t(index)];
+    countName(sheet.m_name, -1);
+    sheet.m_name = name;
+    countName(name, +1);
+}
+
+void WorkbookModel::countName(const QString &name, int change)
+{
+    int &count = m_nameCounts[foldedSheetName(name)];
+    count += change;
+    if (count == 0)
+        m_nameCounts.remove(foldedSheetName(name));
 }
 
 void WorkbookModel::renumberFrom(int index)
@@ -84,11 +102,11 @@ void WorkbookModel::activateVisible(int index)
 
 bool WorkbookModel::nameTaken(const QString &name, const SheetModel *except) const
 {
-    for (const auto &s : m_sheets) {
-        if (s.get() != except && sameSheetName(s->name(), name))
-            return true;
-    }
-    return false;
+    const QString folded = foldedSheetName(name);
+    int count = m_nameCounts.value(folded);
+    if (count > 0 && except && indexOf(except) >= 0 && sameSheetName(except->name(), name))
+        --count;
+    return count > 0;
 }
 
 QString WorkbookModel::nextDefaultSheetName()

@@ -9,6 +9,7 @@
 
 #include "spreadsheet/model/sheet_model.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -56,6 +57,8 @@ public:
     std::shared_ptr<SheetModel> insertSheet(int position, const QString &name,
                                             SheetKind kind = SheetKind::Worksheet);
     void removeSheet(int index);
+    // Gives the sheet at `index` the name `name`; the caller checks the name's rules first.
+    void renameSheet(int index, const QString &name);
 
     // The rules every workbook keeps: at least one sheet stays visible, and the active sheet is
     // a visible one whenever there is one.
@@ -68,7 +71,8 @@ public:
     // Activates the sheet at `index` when it is there and visible, else the first visible sheet.
     void activateVisible(int index);
 
-    // Whether a sheet other than `except` has `name`, ignoring letter case as spreadsheets do.
+    // Whether a sheet other than `except` has `name`, as names are compared (sheet_names.h).
+    // One look-up, whatever the number of sheets.
     bool nameTaken(const QString &name, const SheetModel *except = nullptr) const;
     // The name a new sheet gets, as spreadsheet applications name them: "SheetN" from a counter
     // of this workbook that never goes back (so a sheet renamed or removed does not give its
@@ -81,12 +85,17 @@ public:
 
 private:
     void renumberFrom(int index);
+    void countName(const QString &name, int change);
 
     QString m_name;
     std::vector<std::shared_ptr<SheetModel>> m_sheets;
     int m_active = 0;
     bool m_closed = false;
     int m_defaultSheetNumber = 0; // the N of the last default name given
+    // How many sheets have each name, by folded name: a workbook of 20,000 sheets asks whether a
+    // name is taken once for every sheet it adds, and going through all sheets each time would
+    // make building it quadratic.
+    QHash<QString, int> m_nameCounts;
     std::vector<OpenNote> m_openNotes;
 };
 

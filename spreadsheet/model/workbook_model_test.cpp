@@ -66,7 +66,7 @@ TEST(WorkbookModelTest, DefaultSheetNamesComeFromACounterThatNeverGoesBack)
     WorkbookModel book("Book");
     book.insertSheet(0, book.nextDefaultSheetName());
     book.insertSheet(1, book.nextDefaultSheetName());
-    book.sheet(0)->setName(QStringLiteral("Temp"));
+    book.renameSheet(0, QStringLiteral("Temp"));
     book.removeSheet(1);
     book.insertSheet(1, QStringLiteral("sheet4")); // a name taken by hand is skipped, ignoring case
     EXPECT_EQ(book.nextDefaultSheetName(), QStringLiteral("Sheet3")); // not Sheet1 nor Sheet2 again

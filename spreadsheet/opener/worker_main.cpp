@@ -3,6 +3,7 @@
 // take too long or too much memory, or crash, takes down only this process, which the parent
 // then replaces.
 
+#include "platform/file_names.h"
 #include "platform/standard_streams.h"
 #include "spreadsheet/html/html_opener.h"
 #include "spreadsheet/model/workbook_codec.h"
@@ -34,7 +35,7 @@ int main(int argc, char **argv)
     // The arguments are the tables chosen; the parent writes them, so a mistake is its fault.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << platform::nameFromBytes(QByteArray(argv[i]));
     QString error;
     const std::optional<TableChoice> choice = TableChoice::fromArguments(arguments, error);
     if (!choice) {

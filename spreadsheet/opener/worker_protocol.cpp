@@ -1,5 +1,7 @@
 #include "spreadsheet/opener/worker_protocol.h"
 
+#include "platform/file_names.h"
+
 #include "spreadsheet/model/disposer.h"
 #include "spreadsheet/model/workbook_codec.h"
 
@@ -34,10 +36,10 @@ std::optional<T> peek(const QByteArray &buffer, qsizetype at)
 
 QByteArray request(const QString &path)
 {
-    const QByteArray utf8 = path.toUtf8();
+    const QByteArray bytes = platform::nameBytes(path);
     QByteArray out;
-    put(out, std::uint32_t(utf8.size()));
-    return out + utf8;
+    put(out, std::uint32_t(bytes.size()));
+    return out + bytes;
 }
 
 std::optional<QString> takeRequest(QByteArray &buffer)
@@ -45,7 +47,7 @@ std::optional<QString> takeRequest(QByteArray &buffer)
     const auto length = peek<std::uint32_t>(buffer, 0);
     if (!length || buffer.size() < 4 + qsizetype(*length))
         return std::nullopt;
-    QString path = QString::fromUtf8(buffer.constData() + 4, qsizetype(*length));
+    QString path = platform::nameFromBytes(buffer.mid(4, qsizetype(*length)));
     buffer.remove(0, 4 + qsizetype(*length));
     return path;
 }
@@ -62,12 +64,12 @@ QByteArray workbookAnswer(const std::string &encoded)
 
 QByteArray failureAnswer(OpenerFailureKind kind, const QString &reason)
 {
-    const QByteArray utf8 = reason.toUtf8();
+    const QByteArray bytes = platform::nameBytes(reason); // it may name the file
     QByteArray out;
     out.append('F');
     put(out, std::uint8_t(kind));
-    put(out, std::uint32_t(utf8.size()));
-    return out + utf8;
+    put(out, std::uint32_t(bytes.size()));
+    return out + bytes;
 }
 
 std::optional<Answer> takeAnswer(QByteArray &buffer)
@@ -96,7 +98,7 @@ std::optional<Answer> takeAnswer(QByteArray &buffer)
     if (*kind > std::uint8_t(OpenerFailureKind::WorkerFailed))
         garbled();
     answer.failureKind = OpenerFailureKind(*kind);
-    answer.failure = QString::fromUtf8(buffer.constData() + 6, qsizetype(*length));
+    answer.failure = platform::nameFromBytes(buffer.mid(6, qsizetype(*length)));
     buffer.remove(0, 6 + qsizetype(*length));
     return answer;
 }
