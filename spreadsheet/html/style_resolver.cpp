@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace spreadsheet {
 
@@ -152,11 +154,43 @@ StyleResolver::Declared declaredStyle(const Declarations &d)
     return declared;
 }
 
-std::optional<QString> optionalAttribute(const GumboNode *element, const char *name)
+// The attributes an element's style reads, each the value of the first attribute of its name
+// (names compared ignoring case) or null when there is none. They are found in one pass over the
+// element's attributes: a cell a spreadsheet saved carries several, and looking each name up on
+// its own went over them all a dozen times.
+enum class StyleAttribute { Hidden, Style, Color, Href, Bgcolor, Align, Width, XNum, XBool, XStr, SdVal, SdNum, Count };
+
+class StyleAttributes
 {
-    const GumboAttribute *a = gumbo_get_attribute(&element->v.element.attributes, name);
-    return a ? std::optional<QString>(QString::fromUtf8(a->value)) : std::nullopt;
-}
+public:
+    explicit StyleAttributes(const GumboNode *element)
+    {
+        // In the order of StyleAttribute.
+        static constexpr QByteArrayView kNames[] = {"hidden", "style", "color", "href",  "bgcolor", "align",
+                                                    "width",  "x:num", "x:bool", "x:str", "sdval",  "sdnum"};
+        static_assert(std::size(kNames) == size_t(StyleAttribute::Count));
+        const GumboVector &attributes = element->v.element.attributes;
+        for (unsigned i = 0; i < attributes.length; ++i) {
+            const auto *a = static_cast<const GumboAttribute *>(attributes.data[i]);
+            const QByteArrayView name(a->name);
+            for (size_t k = 0; k < std::size(kNames); ++k) {
+                if (name.size() == kNames[k].size() && !m_values[k] && name.compare(kNames[k], Qt::CaseInsensitive) == 0) {
+                    m_values[k] = a->value;
+                    break;
+                }
+            }
+        }
+    }
+    const char *operator[](StyleAttribute which) const { return m_values[size_t(which)]; }
+    QString text(StyleAttribute which) const { return QString::fromUtf8((*this)[which]); }
+    std::optional<QString> optionalText(StyleAttribute which) const
+    {
+        return (*this)[which] ? std::optional<QString>(text(which)) : std::nullopt;
+    }
+
+private:
+    std::array<const char *, size_t(StyleAttribute::Count)> m_values{};
+};
 
 
 // Whether `element` says that a spreadsheet or office suite saved the page: the spreadsheet
@@ -264,13 +298,15 @@ ElementStyle StyleResolver::resolve(const GumboNode *element) const
     applyTag(element, tagged);
     if (element->v.element.attributes.length == 0 && !m_sheet.appliesWithoutAttributes(tag))
         return tagged; // most elements: nothing more to read
-    const bool hiddenAttribute = hasAttribute(element, "hidden");
+    using enum StyleAttribute;
+    const StyleAttributes attributes(element);
+    const bool hiddenAttribute = attributes[Hidden] != nullptr;
     const bool tablePart = isTablePart(tag);
     if (hiddenAttribute && !tablePart && !holdsElement(element, GUMBO_TAG_TABLE)) {
         tagged.hidden = true;
         return tagged;
     }
-    const Declared &declared = declaredFor(m_sheet.cascade(element, attribute(element, "style")));
+    const Declared &declared = declaredFor(m_sheet.cascade(element, attributes.text(Style)));
     // Table data the page hides is kept (as hidden rows); other hidden content only where an
     // office suite saved the page. The look for a table below runs only for hidden elements.
     const bool hidesTable = hiddenAttribute
@@ -290,20 +326,20 @@ ElementStyle StyleResolver::resolve(const GumboNode *element) const
             style.*member = tagged.*member;
     }
     if (tag == GUMBO_TAG_FONT && !style.color)
-        style.color = parseColor(attribute(element, "color"));
+        style.color = parseColor(attributes.text(Color));
     if (tag == GUMBO_TAG_A)
-        style.link = attribute(element, "href").trimmed(); // kept as the cell's link, never fetched
-    if (!style.box.fill)
-        style.box.fill = parseColor(attribute(element, "bgcolor"));
-    if (!style.box.align)
-        style.box.align = alignmentFrom(attribute(element, "align"));
-    if (!style.widthPixels)
-        style.widthPixels = parsePixels(attribute(element, "width"));
-    style.xNum = optionalAttribute(element, "x:num");
-    style.xBool = optionalAttribute(element, "x:bool");
-    style.xStr = hasAttribute(element, "x:str");
-    style.sdVal = optionalAttribute(element, "sdval");
-    style.sdNum = attribute(element, "sdnum");
+        style.link = attributes.text(Href).trimmed(); // kept as the cell's link, never fetched
+    if (!style.box.fill && attributes[Bgcolor])
+        style.box.fill = parseColor(attributes.text(Bgcolor));
+    if (!style.box.align && attributes[Align])
+        style.box.align = alignmentFrom(attributes.text(Align));
+    if (!style.widthPixels && attributes[Width])
+        style.widthPixels = parsePixels(attributes.text(Width));
+    style.xNum = attributes.optionalText(XNum);
+    style.xBool = attributes.optionalText(XBool);
+    style.xStr = attributes[XStr] != nullptr;
+    style.sdVal = attributes.optionalText(SdVal);
+    style.sdNum = attributes.text(SdNum);
     return style;
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace spreadsheet;
 
 namespace {
@@ -27,6 +29,24 @@ ElementStyle resolveFirst(const char *html, GumboTag tag)
     const ElementStyle style = StyleResolver::forDocument(output->document).resolve(found);
     gumbo_destroy_output(&kGumboDefaultOptions, output);
     return style;
+}
+
+// Every <td> in the parsed `html`, in document order, resolved by one resolver, as a page's cells are.
+std::vector<ElementStyle> resolveCells(const char *html)
+{
+    GumboOutput *output = gumbo_parse(html);
+    const StyleResolver resolver = StyleResolver::forDocument(output->document);
+    std::vector<ElementStyle> cells;
+    html::walk(
+        output->document,
+        [&](const GumboNode *e) {
+            if (e->v.element.tag == GUMBO_TAG_TD)
+                cells.push_back(resolver.resolve(e));
+            return true;
+        },
+        [](const GumboNode *) {}, [](const GumboNode *) {});
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    return cells;
 }
 
 TEST(StyleResolverTest, InlineStyleOverridesClassRulesAndTagsSetTheBase)
@@ -83,6 +103,57 @@ TEST(StyleResolverTest, HiddenElementsAndLinks)
         EXPECT_EQ(resolveFirst(c.html, c.tag).hidden, c.hidden) << c.html;
     EXPECT_EQ(resolveFirst("<a href='  https://example.test/a  '>x</a>", GUMBO_TAG_A).link, "https://example.test/a");
     EXPECT_TRUE(resolveFirst("<b href='https://example.test/'>x</b>", GUMBO_TAG_B).link.isEmpty());
+}
+
+TEST(StyleResolverTest, EveryAttributeOfACellIsReadWhateverItsCaseAndPlace)
+{
+    const std::vector<ElementStyle> cells = resolveCells(
+        "<style>.a { font-weight: 700 } .b { font-style: italic } #c { color: #00ff00 }</style><table><tr>"
+        "<td SDNUM='1033;0;0.00' X:NUM='2.5' Width=40 Align=center BGCOLOR=#102030 SdVal='7' x:str Class='a'>x</td>"
+        "<td class='\ta\n  b ' x:bool='TRUE' id=c>y</td>"
+        "<td x:num='1' x:num='2' style='font-weight: 700'>z</td>"
+        "</tr></table>");
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[0].sdNum, "1033;0;0.00");
+    EXPECT_EQ(cells[0].xNum, "2.5");
+    EXPECT_EQ(cells[0].widthPixels, 40.0);
+    EXPECT_EQ(cells[0].box.align, HAlign::Center);
+    EXPECT_EQ(cells[0].box.fill, 0x102030);
+    EXPECT_EQ(cells[0].sdVal, "7");
+    EXPECT_TRUE(cells[0].xStr);
+    EXPECT_EQ(cells[0].bold, true);
+    EXPECT_FALSE(cells[0].italic);
+    // Classes apart by any white space, and a rule for the id.
+    EXPECT_EQ(cells[1].bold, true);
+    EXPECT_EQ(cells[1].italic, true);
+    EXPECT_EQ(cells[1].color, 0x00FF00);
+    EXPECT_EQ(cells[1].xBool, "TRUE");
+    EXPECT_FALSE(cells[1].xNum);
+    EXPECT_FALSE(cells[1].xStr);
+    // A repeated attribute counts once, as the parser keeps the first; the same look from an
+    // inline style as from a rule.
+    EXPECT_EQ(cells[2].xNum, "1");
+    EXPECT_EQ(cells[2].bold, true);
+    EXPECT_FALSE(cells[2].italic);
+}
+
+TEST(StyleResolverTest, CellsAlikeInRulesOrInlineStyleShareNothingElse)
+{
+    // Each combination of matching rules and inline style is cascaded once and then reused: the
+    // combinations must be told apart exactly, here by the rules alone, the inline style alone,
+    // and rules whose places differ only in their order in the sheet.
+    const std::vector<ElementStyle> cells = resolveCells(
+        "<style>.r { color: #ff0000 } .g { color: #00ff00 } .u { text-decoration: underline }</style><table><tr>"
+        "<td class=r>1</td><td class=g>2</td><td class=r style='color: #0000ff'>3</td>"
+        "<td class='g r'>4</td><td class='r g'>5</td><td class=u>6</td><td class=r>7</td><td>8</td>"
+        "</tr></table>");
+    const std::optional<std::int32_t> colors[] = {0xFF0000, 0x00FF00, 0x0000FF, 0x00FF00, 0x00FF00, std::nullopt,
+                                                  0xFF0000, std::nullopt};
+    ASSERT_EQ(cells.size(), std::size(colors));
+    for (size_t i = 0; i < cells.size(); ++i)
+        EXPECT_EQ(cells[i].color, colors[i]) << "cell " << i + 1;
+    EXPECT_EQ(cells[5].underline, true);
+    EXPECT_FALSE(cells[0].underline);
 }
 
 } // namespace

@@ -66,20 +66,41 @@ const char *attributeValue(const GumboNode *element, const char *name)
     return a ? a->value : nullptr;
 }
 
-// Whether the space-separated list `list` holds `word`.
-bool listHolds(const char *list, const QByteArray &word)
+bool isListSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// Calls `visit` with each word of the space-separated list `list` until it returns true; whether
+// one did.
+template <typename Visit>
+bool anyWord(const char *list, Visit visit)
 {
     const char *p = list;
     while (*p) {
-        while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f')
+        while (isListSpace(*p))
             ++p;
         const char *start = p;
-        while (*p && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' && *p != '\f')
+        while (*p && !isListSpace(*p))
             ++p;
-        if (p > start && qsizetype(p - start) == word.size() && std::equal(start, p, word.constData()))
+        if (p > start && visit(QByteArrayView(start, p - start)))
             return true;
     }
     return false;
+}
+
+// Whether the space-separated list `list` holds `word`.
+bool listHolds(const char *list, const QByteArray &word)
+{
+    return anyWord(list, [&](QByteArrayView listed) { return listed == word; });
+}
+
+// A rule list looked up by a name the parser gave, without copying the name.
+template <typename Index>
+const std::vector<int> *rulesNamed(const Index &index, QByteArrayView name)
+{
+    const auto found = index.constFind(QByteArray::fromRawData(name.data(), name.size()));
+    return found == index.cend() ? nullptr : &*found;
 }
 
 } // namespace
@@ -274,17 +295,15 @@ StyleSheet::Cascade StyleSheet::cascade(const GumboNode *element, QStringView in
     };
     if (!m_rules.empty()) {
         if (!m_byId.isEmpty()) {
-            if (const char *id = attributeValue(element, "id")) {
-                const auto found = m_byId.constFind(QByteArray(id));
-                take(found == m_byId.cend() ? nullptr : &*found);
-            }
+            if (const char *id = attributeValue(element, "id"))
+                take(rulesNamed(m_byId, QByteArrayView(id)));
         }
         if (!m_byClass.isEmpty()) {
             if (const char *list = attributeValue(element, "class")) {
-                for (const QByteArray &c : QByteArray(list).simplified().split(' ')) {
-                    const auto found = m_byClass.constFind(c);
-                    take(found == m_byClass.cend() ? nullptr : &*found);
-                }
+                anyWord(list, [&](QByteArrayView name) {
+                    take(rulesNamed(m_byClass, name));
+                    return false;
+                });
             }
         }
         if (const auto found = m_byTag.constFind(int(element->v.element.tag)); found != m_byTag.cend())
@@ -308,12 +327,18 @@ StyleSheet::Cascade StyleSheet::cascade(const GumboNode *element, QStringView in
     }); // rules of equal weight stay in sheet order
     // Elements mostly repeat a few combinations of rules and inline style (every cell of a
     // column, every row): each combination is cascaded once.
-    QString key;
-    key.reserve(matched.size() * 4 + inlineStyle.size() + 1);
-    for (const Rule *rule : matched)
-        key += QString::number(rule - m_rules.data()) + u',';
-    key += u'|';
-    key += inlineStyle;
+    static_assert(kMaxElementSteps < 0x10000, "the count of matched rules fits the key's first character");
+    // The key: how many rules matched, each rule's place in two 16-bit halves, then the inline
+    // style. It is built on the stack and copied only when it is new.
+    QVarLengthArray<QChar, 128> keyText;
+    keyText.append(QChar(char16_t(matched.size())));
+    for (const Rule *rule : matched) {
+        const auto place = std::uint32_t(rule - m_rules.data());
+        keyText.append(QChar(char16_t(place >> 16)));
+        keyText.append(QChar(char16_t(place & 0xFFFF)));
+    }
+    keyText.append(inlineStyle.data(), inlineStyle.size());
+    const QString key = QString::fromRawData(keyText.constData(), keyText.size());
     if (const auto known = m_cascadeIds.constFind(key); known != m_cascadeIds.cend())
         return {m_cascaded[size_t(*known)], *known};
     const std::vector<Declaration> inlineDeclarations =
@@ -334,7 +359,7 @@ StyleSheet::Cascade StyleSheet::cascade(const GumboNode *element, QStringView in
     if (qsizetype(m_cascaded.size()) >= kMaxCascaded)
         return {out, -1};
     const int id = int(m_cascaded.size());
-    m_cascadeIds.insert(key, id);
+    m_cascadeIds.insert(QString(keyText.constData(), keyText.size()), id);
     m_cascaded.push_back(out);
     return {out, id};
 }
