@@ -4,9 +4,10 @@
 //
 // Pages saved by a spreadsheet or office suite hide with display:none what does not fit a cell
 // and the rows and columns the user hid: there such content is kept ("collapsed"). Elsewhere
-// hidden content is left out, as a browser shows it, except tables: a hidden table, row or
-// section, or a hidden block that holds a table, is kept too and goes onto the sheet as hidden
-// rows, so that no table's data is lost to a style sheet that only meant to hide it for a while.
+// hidden content is left out, as a browser shows it, except table data: a hidden table, row,
+// section, cell or column, or a hidden block that holds a table, is kept too and goes onto the
+// sheet as hidden rows or columns, so that no table's data is lost to a style sheet that only
+// meant to hide it for a while.
 
 #include "spreadsheet/html/css_style.h"
 #include "spreadsheet/html/style_sheet.h"
@@ -34,8 +35,9 @@ struct ElementStyle
 {
     bool hidden = false;    // left out, with everything inside it
     bool collapsed = false; // display:none in an office suite's page: kept, shown hidden
-    // Hidden by the page's styles but holding table data: kept as hidden rows. Set with
-    // `collapsed` on tables, their rows and sections, and on blocks that hold a table.
+    // Hidden by the page's styles but holding table data: kept as hidden rows or columns. Set
+    // with `collapsed` on tables, their rows, sections, cells and columns, and on blocks that hold
+    // a table.
     bool keptHidden = false;
     // Whether CSS display makes the element a block (a line of its own) or inline; unset where
     // the style says neither and the tag decides.
