@@ -8,23 +8,18 @@ namespace batch {
 
 QString oneLine(const QString &raw)
 {
-    // A file name's bytes that are not UTF-8 are written as \xNN too.
-    const QString text = platform::nameForDisplay(raw);
+    // Line breaks become one space each run of them; the rest is shown escaped.
     QString line;
-    line.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+    line.reserve(raw.size());
+    for (const QChar c : raw) {
         if (c == u'\r' || c == u'\n') {
             if (!line.isEmpty() && !line.endsWith(u' '))
                 line += u' ';
             continue;
         }
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
-            line += QStringLiteral("\\x%1").arg(unsigned(c), 2, 16, QLatin1Char('0'));
-        else
-            line += text[i];
+        line += c;
     }
-    return line.trimmed();
+    return platform::textForDisplay(line).trimmed();
 }
 
 QString fileFailureReason(const QString &description, const QString &path)

@@ -132,6 +132,21 @@ QString nameAsText(QStringView text)
     return replaceHeldBytes(text, [](unsigned) { return QString(QChar::ReplacementCharacter); });
 }
 
+QString textForDisplay(QStringView text)
+{
+    const QString named = nameForDisplay(text);
+    QString shown;
+    shown.reserve(named.size());
+    for (const QChar c : named) {
+        const char16_t u = c.unicode();
+        if (u != u'\n' && (u < 0x20 || (u >= 0x7F && u <= 0x9F)))
+            shown += QStringLiteral("\\x%1").arg(unsigned(u), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 QStringList argumentsAsNames(int argc, const char *const *argv)
 {
     QStringList arguments;

@@ -35,6 +35,11 @@ QString nameForDisplay(QStringView text);
 // `text` with each held byte as U+FFFD, for where only text can go (a sheet name, a label).
 QString nameAsText(QStringView text);
 
+// `text` as a terminal or a dialog may show it: held bytes and control characters (below 32 but
+// the line break, 127 to 159) written as \xNN, so that a file's text can neither move the cursor
+// nor pass for something else.
+QString textForDisplay(QStringView text);
+
 // The arguments of `argv` after the program's name, as names: Qt's own list has U+FFFD in place
 // of the bytes of a file name that are not UTF-8.
 QStringList argumentsAsNames(int argc, const char *const *argv);

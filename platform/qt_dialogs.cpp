@@ -19,19 +19,9 @@ namespace platform {
 
 QString QtDialogs::forDisplay(QString text)
 {
-    text = nameForDisplay(text); // a file name's bytes that are not UTF-8, as \xNN
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');
-    QString shown;
-    shown.reserve(text.size());
-    for (const QChar c : std::as_const(text)) {
-        const char16_t u = c.unicode();
-        if (u != u'\n' && (u < 0x20 || (u >= 0x7F && u <= 0x9F)))
-            shown += QStringLiteral("\\x%1").arg(unsigned(u), 2, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    return shown;
+    return textForDisplay(text);
 }
 
 MessageAnswer QtDialogs::messageBox(const QString &text, MessageButtons buttons, MessageIcon icon, const QString &title)
