@@ -6,7 +6,7 @@
 #include "spreadsheet/model/disposer.h"
 #include "spreadsheet/html/html_sheet_builder.h"
 #include "spreadsheet/html/nesting_limit.h"
-#include "spreadsheet/html/parse_arena.h"
+#include "spreadsheet/html/html_document.h"
 #include "spreadsheet/html/table_grid.h"
 #include "spreadsheet/html/set_files.h"
 #include "spreadsheet/html/set_members.h"
@@ -18,7 +18,6 @@
 #include <QFileInfo>
 #include <QHash>
 
-#include <gumbo.h>
 
 #include <memory>
 
@@ -91,11 +90,10 @@ BuiltSheet buildSheet(const QByteArray &utf8, SheetModel &sheet, const QString &
 {
     const LimitedHtml limited = limitNestingCounted(utf8);
     // The tree lives in the arena and goes with it; it is not freed node by node.
-    ParseArena arena;
-    const GumboOutput *output = arena.parse(limited.bytes);
-    if (!output)
+    const html::HtmlDocument document(limited.bytes);
+    if (!document.root())
         throw OpenFailure(OpenFailureKind::ParserFailed, QStringLiteral("the HTML parser failed"));
-    BuiltSheet built = buildSheetFromHtml(output->document, sheet, linkedSheets, choice);
+    BuiltSheet built = buildSheetFromHtml(document.root(), sheet, linkedSheets, choice);
     built.tablesFlattened = limited.tablesFlattened;
     return built;
 }

@@ -1,5 +1,6 @@
 #include "spreadsheet/html/html_sheet_builder.h"
 
+#include "spreadsheet/html/html_tree.h"
 #include "spreadsheet/html/layout.h"
 #include "spreadsheet/html/style_resolver.h"
 #include "spreadsheet/html/table_grid.h"
@@ -21,7 +22,7 @@ TextItem itemOf(const TextBuilder::Line &line) { return {line.text, line.style.c
 class Builder
 {
 public:
-    Builder(SheetModel &sheet, const GumboInternalNode *root, const QString &linkedSheets, const TableChoice &choice)
+    Builder(SheetModel &sheet, const html::Node *root, const QString &linkedSheets, const TableChoice &choice)
         : m_layout(sheet), m_styles(StyleResolver::forDocument(root, linkedSheets)), m_tablesOnly(choice.tablesOnly)
     {
         if (choice.choosesTables())
@@ -29,7 +30,7 @@ public:
     }
 
     // Text outside tables flows into rows; each table met is laid out below what came before.
-    void build(const GumboInternalNode *root)
+    void build(const html::Node *root)
     {
         TextBuilder flow;
         TextBuilder *current = &flow; // where the walk's text goes now
@@ -42,9 +43,9 @@ public:
             }
         };
         const TableHandler *self = nullptr; // the handler, for the blocks it flows through again
-        const auto handle = [&](const GumboInternalNode *table, const ElementStyle &style, const RunStyle &) {
+        const auto handle = [&](const html::Node *table, const ElementStyle &style, const RunStyle &) {
             flushFlow();
-            if (table->v.element.tag == GUMBO_TAG_TABLE) {
+            if (table->tag() == GUMBO_TAG_TABLE) {
                 placeChosen(table, style);
                 return true;
             }
@@ -70,7 +71,7 @@ public:
 private:
     // A table outside tables starts from the plain look, as browsers draw it. One with text
     // alone in its cells (nearly all of them) goes onto the sheet as it is read.
-    void place(const GumboInternalNode *table, const ElementStyle &style)
+    void place(const html::Node *table, const ElementStyle &style)
     {
         const TableContext plain = context(RunStyle(), BoxFormat(), 0);
         if (holdsNoTable(table)) {
@@ -82,15 +83,15 @@ private:
     }
 
     // Places `table` as the choice says: whole, only the chosen tables inside it, or not at all.
-    void placeChosen(const GumboInternalNode *table, const ElementStyle &style)
+    void placeChosen(const html::Node *table, const ElementStyle &style)
     {
         const ChosenTables::Fate fate = m_chosen ? m_chosen->fate(table) : ChosenTables::Fate::Place;
         if (fate == ChosenTables::Fate::Place) {
             place(table, style);
         } else if (fate == ChosenTables::Fate::LookInside) {
             TextBuilder leftOut; // the text of a table not chosen is not placed
-            flowText(table, m_styles, RunStyle(), leftOut, [&](const GumboInternalNode *inner, const ElementStyle &innerStyle, const RunStyle &) {
-                if (inner->v.element.tag != GUMBO_TAG_TABLE)
+            flowText(table, m_styles, RunStyle(), leftOut, [&](const html::Node *inner, const ElementStyle &innerStyle, const RunStyle &) {
+                if (inner->tag() != GUMBO_TAG_TABLE)
                     return false; // a hidden block: the tables inside it are looked at
                 placeChosen(inner, innerStyle);
                 return true;
@@ -105,14 +106,14 @@ private:
         m_readers.resize(std::max<size_t>(m_readers.size(), size_t(depth) + 1));
         CellReader &reader = m_readers[size_t(depth)];
         if (!reader)
-            reader = [this, depth](const GumboInternalNode *cell, const RunStyle &cellLook, const BoxFormat &cellBox) {
+            reader = [this, depth](const html::Node *cell, const RunStyle &cellLook, const BoxFormat &cellBox) {
                 return cellItems(cell, cellLook, cellBox, depth);
             };
         return TableContext{m_styles, look, inherited, reader, m_tally};
     }
 
     // What a cell holds, top to bottom: its text, split where tables inside it stand.
-    Items cellItems(const GumboInternalNode *cell, const RunStyle &look, const BoxFormat &inherited, int depth)
+    Items cellItems(const html::Node *cell, const RunStyle &look, const BoxFormat &inherited, int depth)
     {
         Items items;
         TextBuilder text;
@@ -125,10 +126,10 @@ private:
         };
         bool inHiddenBlock = false;
         const TableHandler *self = nullptr;
-        const auto handle = [&](const GumboInternalNode *table, const ElementStyle &style, const RunStyle &tableLook) {
+        const auto handle = [&](const html::Node *table, const ElementStyle &style, const RunStyle &tableLook) {
             if (depth + 1 > kMaxNestedTables)
                 return false;
-            if (table->v.element.tag != GUMBO_TAG_TABLE) {
+            if (table->tag() != GUMBO_TAG_TABLE) {
                 // A hidden block in a cell: its text stays out, as other hidden text in a cell
                 // does, and the tables it holds are kept with their rows hidden.
                 TextBuilder leftOut;
@@ -161,7 +162,7 @@ private:
 
 } // namespace
 
-BuiltSheet buildSheetFromHtml(const GumboInternalNode *root, SheetModel &sheet, const QString &linkedSheets,
+BuiltSheet buildSheetFromHtml(const html::Node *root, SheetModel &sheet, const QString &linkedSheets,
                               const TableChoice &choice)
 {
     Builder builder(sheet, root, linkedSheets, choice);

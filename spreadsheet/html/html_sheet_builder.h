@@ -10,7 +10,9 @@
 
 #include <cstdint>
 
-struct GumboInternalNode;
+namespace spreadsheet::html {
+struct Node;
+}
 
 namespace spreadsheet {
 
@@ -29,7 +31,7 @@ struct BuiltSheet
     std::int64_t hiddenCellsShown = 0;      // cells the page's styles hide, in columns that show
 };
 
-BuiltSheet buildSheetFromHtml(const GumboInternalNode *root, SheetModel &sheet, const QString &linkedSheets = QString(),
+BuiltSheet buildSheetFromHtml(const html::Node *root, SheetModel &sheet, const QString &linkedSheets = QString(),
                               const TableChoice &choice = TableChoice());
 
 } // namespace spreadsheet

@@ -17,19 +17,19 @@ using namespace html;
 namespace {
 
 // Whether `element` stands inside a <ruby> (within a few levels: readings sit just below it).
-bool insideRuby(const GumboNode *element)
+bool insideRuby(const html::Node *element)
 {
-    const GumboNode *node = element->parent;
+    const html::Node *node = element->parent;
     for (int level = 0; node && level < 8; ++level, node = node->parent) {
-        if (node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == GUMBO_TAG_RUBY)
+        if (html::isElement(node, GUMBO_TAG_RUBY))
             return true;
     }
     return false;
 }
 
-bool hiddenByTag(const GumboNode *element)
+bool hiddenByTag(const html::Node *element)
 {
-    switch (element->v.element.tag) {
+    switch (element->tag()) {
     case GUMBO_TAG_HEAD: case GUMBO_TAG_SCRIPT: case GUMBO_TAG_STYLE: case GUMBO_TAG_TEMPLATE:
     case GUMBO_TAG_NOSCRIPT: case GUMBO_TAG_TITLE:
         return true;
@@ -43,9 +43,9 @@ bool hiddenByTag(const GumboNode *element)
 }
 
 // What the tag alone says about its text.
-void applyTag(const GumboNode *element, ElementStyle &style)
+void applyTag(const html::Node *element, ElementStyle &style)
 {
-    switch (element->v.element.tag) {
+    switch (element->tag()) {
     case GUMBO_TAG_B: case GUMBO_TAG_STRONG: case GUMBO_TAG_TH: case GUMBO_TAG_H1: case GUMBO_TAG_H2:
     case GUMBO_TAG_H3: case GUMBO_TAG_H4: case GUMBO_TAG_H5: case GUMBO_TAG_H6:
         style.bold = true;
@@ -163,15 +163,13 @@ enum class StyleAttribute { Hidden, Style, Color, Href, Bgcolor, Align, Width, X
 class StyleAttributes
 {
 public:
-    explicit StyleAttributes(const GumboNode *element)
+    explicit StyleAttributes(const html::Node *element)
     {
         // In the order of StyleAttribute.
         static constexpr QByteArrayView kNames[] = {"hidden", "style", "color", "href",  "bgcolor", "align",
                                                     "width",  "x:num", "x:bool", "x:str", "sdval",  "sdnum"};
         static_assert(std::size(kNames) == size_t(StyleAttribute::Count));
-        const GumboVector &attributes = element->v.element.attributes;
-        for (unsigned i = 0; i < attributes.length; ++i) {
-            const auto *a = static_cast<const GumboAttribute *>(attributes.data[i]);
+        for (const html::Attribute *a = element->attributes; a && a->name; ++a) {
             const QByteArrayView name(a->name);
             for (size_t k = 0; k < std::size(kNames); ++k) {
                 if (name.size() == kNames[k].size() && !m_values[k] && name.compare(kNames[k], Qt::CaseInsensitive) == 0) {
@@ -195,13 +193,11 @@ private:
 
 // Whether `element` says that a spreadsheet or office suite saved the page: the spreadsheet
 // namespace on <html>, or a ProgId or Generator meta naming one.
-bool marksOfficePage(const GumboNode *element)
+bool marksOfficePage(const html::Node *element)
 {
-    const GumboTag tag = element->v.element.tag;
+    const GumboTag tag = element->tag();
     if (tag == GUMBO_TAG_HTML) {
-        const GumboVector &attributes = element->v.element.attributes;
-        for (unsigned i = 0; i < attributes.length; ++i) {
-            const auto *a = static_cast<const GumboAttribute *>(attributes.data[i]);
+        for (const html::Attribute *a = element->attributes; a && a->name; ++a) {
             if (QByteArrayView(a->value).trimmed().compare("urn:schemas-microsoft-com:office:excel", Qt::CaseInsensitive) == 0)
                 return true;
         }
@@ -250,26 +246,26 @@ RunStyle ElementStyle::runStyle(RunStyle outer) const
     return outer;
 }
 
-StyleResolver StyleResolver::forDocument(const GumboNode *root, const QString &linkedSheets)
+StyleResolver StyleResolver::forDocument(const html::Node *root, const QString &linkedSheets)
 {
     QString sheets = linkedSheets.isEmpty() ? QString() : linkedSheets + u'\n';
     bool officePage = false;
     walk(
         root,
-        [&](const GumboNode *element) {
+        [&](const html::Node *element) {
             officePage = officePage || marksOfficePage(element);
-            if (element->v.element.tag != GUMBO_TAG_STYLE)
+            if (element->tag() != GUMBO_TAG_STYLE)
                 return true;
             if (hasAttribute(element, "media") && !appliesToDesktopScreen(attribute(element, "media")))
                 return false; // a style sheet for print, or for another screen
             for (unsigned i = 0; i < childrenOf(element).length; ++i) {
-                const GumboNode *text = child(element, i);
-                if (text->type == GUMBO_NODE_TEXT || text->type == GUMBO_NODE_WHITESPACE || text->type == GUMBO_NODE_CDATA)
-                    sheets += QString::fromUtf8(text->v.text.text) + u'\n';
+                const html::Node *text = child(element, i);
+                if (html::isText(text))
+                    sheets += QString::fromUtf8(text->text) + u'\n';
             }
             return false;
         },
-        [](const GumboNode *) {}, [](const GumboNode *) {});
+        [](const html::Node *) {}, [](const html::Node *) {});
     return StyleResolver(sheets.isEmpty() ? StyleSheet() : StyleSheet::parse(sheets), officePage);
 }
 
@@ -287,16 +283,16 @@ const StyleResolver::Declared &StyleResolver::declaredFor(const StyleSheet::Casc
     return *known;
 }
 
-ElementStyle StyleResolver::resolve(const GumboNode *element) const
+ElementStyle StyleResolver::resolve(const html::Node *element) const
 {
     ElementStyle tagged;
-    const GumboTag tag = element->v.element.tag;
+    const GumboTag tag = element->tag();
     if (hiddenByTag(element)) {
         tagged.hidden = true;
         return tagged;
     }
     applyTag(element, tagged);
-    if (element->v.element.attributes.length == 0 && !m_sheet.appliesWithoutAttributes(tag))
+    if (!element->attributes && !m_sheet.appliesWithoutAttributes(tag))
         return tagged; // most elements: nothing more to read
     using enum StyleAttribute;
     const StyleAttributes attributes(element);

@@ -20,7 +20,9 @@
 #include <optional>
 #include <vector>
 
-struct GumboInternalNode;
+namespace spreadsheet::html {
+struct Node;
+}
 
 namespace spreadsheet {
 
@@ -86,9 +88,9 @@ public:
     // The rules of `linkedSheets` (style sheets the document links to, already read), then of
     // every <style> element of the document below `root`, later rules winning; whether the
     // document was saved by a spreadsheet or office suite.
-    static StyleResolver forDocument(const GumboInternalNode *root, const QString &linkedSheets = QString());
+    static StyleResolver forDocument(const html::Node *root, const QString &linkedSheets = QString());
 
-    ElementStyle resolve(const GumboInternalNode *element) const;
+    ElementStyle resolve(const html::Node *element) const;
 
     // Whether a spreadsheet or office suite saved the page.
     bool isOfficePage() const { return m_officePage; }

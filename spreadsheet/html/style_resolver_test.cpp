@@ -1,4 +1,5 @@
 // What the style resolver reads from an element's tag, class rules, inline style and attributes.
+#include "spreadsheet/html/html_document.h"
 #include "spreadsheet/html/html_tree.h"
 #include "spreadsheet/html/style_resolver.h"
 
@@ -15,37 +16,35 @@ namespace {
 // The first element with `tag` in the parsed `html`, resolved with the document's own rules.
 ElementStyle resolveFirst(const char *html, GumboTag tag)
 {
-    GumboOutput *output = gumbo_parse(html);
-    const GumboNode *found = nullptr;
+    const html::HtmlDocument document{QByteArray(html)};
+    const html::Node *found = nullptr;
     html::walk(
-        output->document,
-        [&](const GumboNode *e) {
-            if (!found && e->v.element.tag == tag)
+        document.root(),
+        [&](const html::Node *e) {
+            if (!found && e->tag() == tag)
                 found = e;
             return !found;
         },
-        [](const GumboNode *) {}, [](const GumboNode *) {});
+        [](const html::Node *) {}, [](const html::Node *) {});
     EXPECT_TRUE(found);
-    const ElementStyle style = StyleResolver::forDocument(output->document).resolve(found);
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    const ElementStyle style = StyleResolver::forDocument(document.root()).resolve(found);
     return style;
 }
 
 // Every <td> in the parsed `html`, in document order, resolved by one resolver, as a page's cells are.
 std::vector<ElementStyle> resolveCells(const char *html)
 {
-    GumboOutput *output = gumbo_parse(html);
-    const StyleResolver resolver = StyleResolver::forDocument(output->document);
+    const html::HtmlDocument document{QByteArray(html)};
+    const StyleResolver resolver = StyleResolver::forDocument(document.root());
     std::vector<ElementStyle> cells;
     html::walk(
-        output->document,
-        [&](const GumboNode *e) {
-            if (e->v.element.tag == GUMBO_TAG_TD)
+        document.root(),
+        [&](const html::Node *e) {
+            if (e->tag() == GUMBO_TAG_TD)
                 cells.push_back(resolver.resolve(e));
             return true;
         },
-        [](const GumboNode *) {}, [](const GumboNode *) {});
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
+        [](const html::Node *) {}, [](const html::Node *) {});
     return cells;
 }
 

@@ -1,5 +1,6 @@
 #include "spreadsheet/html/style_sheet.h"
 
+#include "spreadsheet/html/html_tree.h"
 #include "spreadsheet/html/media_query.h"
 
 #include <QVarLengthArray>
@@ -54,17 +55,13 @@ qsizetype blockEnd(QStringView text, qsizetype open)
     }
 }
 
-const GumboNode *parentElement(const GumboNode *node)
+const html::Node *parentElement(const html::Node *node)
 {
-    const GumboNode *parent = node->parent;
-    return parent && (parent->type == GUMBO_NODE_ELEMENT || parent->type == GUMBO_NODE_TEMPLATE) ? parent : nullptr;
+    const html::Node *parent = node->parent;
+    return parent && html::isElement(parent) ? parent : nullptr;
 }
 
-const char *attributeValue(const GumboNode *element, const char *name)
-{
-    const GumboAttribute *a = gumbo_get_attribute(&element->v.element.attributes, name);
-    return a ? a->value : nullptr;
-}
+using html::attributeValue;
 
 bool isListSpace(char c)
 {
@@ -242,9 +239,9 @@ void StyleSheet::addRules(QStringView selectors, QStringView block)
         m_blocks.push_back(std::move(declarations));
 }
 
-bool StyleSheet::matchesCompound(const Compound &compound, const GumboNode *element)
+bool StyleSheet::matchesCompound(const Compound &compound, const html::Node *element)
 {
-    if (compound.tag != GUMBO_TAG_UNKNOWN && element->v.element.tag != compound.tag)
+    if (compound.tag != GUMBO_TAG_UNKNOWN && element->tag() != compound.tag)
         return false;
     if (!compound.id.isEmpty()) {
         const char *id = attributeValue(element, "id");
@@ -263,7 +260,7 @@ bool StyleSheet::matchesCompound(const Compound &compound, const GumboNode *elem
     return true;
 }
 
-bool StyleSheet::matches(const Selector &selector, int compound, const GumboNode *element, int &steps) const
+bool StyleSheet::matches(const Selector &selector, int compound, const html::Node *element, int &steps) const
 {
     const Compound &part = selector.compounds[size_t(compound)];
     steps += 1 + int(part.classes.size());
@@ -272,7 +269,7 @@ bool StyleSheet::matches(const Selector &selector, int compound, const GumboNode
     if (compound == 0)
         return true;
     const Combinator combinator = selector.combinators[size_t(compound - 1)];
-    for (const GumboNode *up = parentElement(element); up; up = parentElement(up)) {
+    for (const html::Node *up = parentElement(element); up; up = parentElement(up)) {
         if (matches(selector, compound - 1, up, steps))
             return true;
         if (combinator == Combinator::Child || steps > kMaxMatchSteps)
@@ -286,7 +283,7 @@ bool StyleSheet::appliesWithoutAttributes(GumboTag tag) const
     return !m_universal.empty() || m_byTag.contains(int(tag));
 }
 
-StyleSheet::Cascade StyleSheet::cascade(const GumboNode *element, QStringView inlineStyle) const
+StyleSheet::Cascade StyleSheet::cascade(const html::Node *element, QStringView inlineStyle) const
 {
     QVarLengthArray<int, 16> candidates;
     const auto take = [&](const std::vector<int> *rules) {
@@ -306,7 +303,7 @@ StyleSheet::Cascade StyleSheet::cascade(const GumboNode *element, QStringView in
                 });
             }
         }
-        if (const auto found = m_byTag.constFind(int(element->v.element.tag)); found != m_byTag.cend())
+        if (const auto found = m_byTag.constFind(int(element->tag())); found != m_byTag.cend())
             take(&*found);
         take(&m_universal);
     }

@@ -22,6 +22,10 @@
 #include <optional>
 #include <vector>
 
+namespace spreadsheet::html {
+struct Node;
+}
+
 namespace spreadsheet {
 
 class StyleSheet
@@ -47,7 +51,7 @@ public:
     };
     // What applies to `element`: its matching rules in cascade order, then its inline style
     // (`inlineStyle`, its style attribute), important declarations last.
-    Cascade cascade(const GumboNode *element, QStringView inlineStyle) const;
+    Cascade cascade(const html::Node *element, QStringView inlineStyle) const;
 
 private:
     struct Compound
@@ -72,8 +76,8 @@ private:
     void addList(QStringView text, int depth);
     void addRules(QStringView selectors, QStringView block);
     static std::optional<Selector> parseSelector(QStringView text);
-    bool matches(const Selector &selector, int compound, const GumboNode *element, int &steps) const;
-    static bool matchesCompound(const Compound &compound, const GumboNode *element);
+    bool matches(const Selector &selector, int compound, const html::Node *element, int &steps) const;
+    static bool matchesCompound(const Compound &compound, const html::Node *element);
 
     std::vector<Rule> m_rules;
     std::vector<std::vector<Declaration>> m_blocks;

@@ -1,4 +1,5 @@
 // Which declarations of a style sheet reach an element, and which one wins.
+#include "spreadsheet/html/html_document.h"
 #include "spreadsheet/html/html_tree.h"
 #include "spreadsheet/html/style_sheet.h"
 
@@ -52,17 +53,17 @@ const Case kCases[] = {
 };
 
 // The first element carrying data-t.
-const GumboNode *target(const GumboNode *root)
+const html::Node *target(const html::Node *root)
 {
-    const GumboNode *found = nullptr;
+    const html::Node *found = nullptr;
     html::walk(
         root,
-        [&](const GumboNode *e) {
+        [&](const html::Node *e) {
             if (!found && html::hasAttribute(e, "data-t"))
                 found = e;
             return !found;
         },
-        [](const GumboNode *) {}, [](const GumboNode *) {});
+        [](const html::Node *) {}, [](const html::Node *) {});
     return found;
 }
 
@@ -70,13 +71,12 @@ TEST(StyleSheetTest, SelectorsAndTheCascade)
 {
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
-        GumboOutput *output = gumbo_parse(c.html);
-        const GumboNode *element = target(output->document);
+        const html::HtmlDocument document{QByteArray(c.html)};
+        const html::Node *element = target(document.root());
         ASSERT_TRUE(element);
         const StyleSheet sheet = StyleSheet::parse(QString::fromUtf8(c.css));
         const Declarations d = sheet.cascade(element, html::attribute(element, "style")).declarations;
         EXPECT_EQ(d.value("color"), QString::fromUtf8(c.color));
-        gumbo_destroy_output(&kGumboDefaultOptions, output);
     }
 }
 
@@ -92,11 +92,10 @@ TEST(StyleSheetTest, HostileSelectorsStayCheap)
     for (int i = 0; i < StyleSheet::kMaxCompounds - 2; ++i)
         css += "div ";
     css += "span { color: red } ";
-    GumboOutput *output = gumbo_parse(html.constData());
+    const html::HtmlDocument document{QByteArray(html.constData())};
     const StyleSheet sheet = StyleSheet::parse(css);
     EXPECT_FALSE(sheet.isEmpty());
-    EXPECT_EQ(sheet.cascade(target(output->document), u"").declarations.value("color"), "");
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    EXPECT_EQ(sheet.cascade(target(document.root()), u"").declarations.value("color"), "");
 
     // More parts than a selector may have, or more classes than a part may have: the rule is
     // not read.
@@ -116,16 +115,15 @@ TEST(StyleSheetTest, AnElementsMatchingIsBoundedAcrossRules)
     for (int i = 0; i < 500; ++i)
         html += "<div>";
     html += "<span data-t>x</span>";
-    GumboOutput *output = gumbo_parse(html.constData());
+    const html::HtmlDocument document{QByteArray(html.constData())};
     QString costly = "section";
     for (int i = 0; i < StyleSheet::kMaxCompounds - 2; ++i)
         costly += " *";
     costly += " span { color: red }\n";
     const StyleSheet cheapFirst = StyleSheet::parse("span { font-weight: bold }\n" + costly.repeated(2000));
-    EXPECT_EQ(cheapFirst.cascade(target(output->document), u"").declarations.value("font-weight"), "bold");
+    EXPECT_EQ(cheapFirst.cascade(target(document.root()), u"").declarations.value("font-weight"), "bold");
     const StyleSheet cheapLast = StyleSheet::parse(costly.repeated(2000) + "span { font-weight: bold }");
-    EXPECT_EQ(cheapLast.cascade(target(output->document), u"").declarations.value("font-weight"), "");
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    EXPECT_EQ(cheapLast.cascade(target(document.root()), u"").declarations.value("font-weight"), "");
 }
 
 } // namespace

@@ -60,12 +60,12 @@ std::optional<TableChoice> TableChoice::fromArguments(const QStringList &argumen
     return choice;
 }
 
-ChosenTables::ChosenTables(const GumboInternalNode *root, const TableChoice &choice)
+ChosenTables::ChosenTables(const html::Node *root, const TableChoice &choice)
 {
     using html::isElement;
     struct Open
     {
-        const GumboNode *table;
+        const html::Node *table;
         qsizetype textStart;
         int position;
     };
@@ -73,26 +73,26 @@ ChosenTables::ChosenTables(const GumboInternalNode *root, const TableChoice &cho
     // a table nested in many others is read once, not once for each.
     QString text;
     std::vector<Open> open;
-    std::unordered_map<const GumboNode *, bool> chosenNow;
+    std::unordered_map<const html::Node *, bool> chosenNow;
     int position = 0;
     const QString match = choice.match.toCaseFolded();
     html::walk(
         root,
-        [&](const GumboNode *element) {
-            const GumboTag tag = element->v.element.tag;
+        [&](const html::Node *element) {
+            const GumboTag tag = element->tag();
             if (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE)
                 return false; // not text a reader sees
             if (tag == GUMBO_TAG_TABLE)
                 open.push_back({element, text.size(), ++position});
             return true;
         },
-        [&](const GumboNode *node) {
+        [&](const html::Node *node) {
             if (match.isEmpty())
                 return; // chosen by position alone: the text is not needed
-            text += QString::fromUtf8(node->v.text.text).toCaseFolded();
+            text += QString::fromUtf8(node->text).toCaseFolded();
             text += u' ';
         },
-        [&](const GumboNode *element) {
+        [&](const html::Node *element) {
             if (!isElement(element, GUMBO_TAG_TABLE) || open.empty())
                 return;
             const Open table = open.back();
@@ -107,9 +107,9 @@ ChosenTables::ChosenTables(const GumboInternalNode *root, const TableChoice &cho
     // the tables around a placed one are looked into.
     html::walk(
         root,
-        [&](const GumboNode *element) {
+        [&](const html::Node *element) {
             if (!isElement(element, GUMBO_TAG_TABLE))
-                return element->v.element.tag != GUMBO_TAG_SCRIPT && element->v.element.tag != GUMBO_TAG_STYLE;
+                return element->tag() != GUMBO_TAG_SCRIPT && element->tag() != GUMBO_TAG_STYLE;
             if (chosenNow[element]) {
                 m_fates[element] = Fate::Place;
                 for (const Open &outer : open)
@@ -120,14 +120,14 @@ ChosenTables::ChosenTables(const GumboInternalNode *root, const TableChoice &cho
             open.push_back({element, 0, 0});
             return true;
         },
-        [](const GumboNode *) {},
-        [&](const GumboNode *element) {
+        [](const html::Node *) {},
+        [&](const html::Node *element) {
             if (isElement(element, GUMBO_TAG_TABLE) && !open.empty())
                 open.pop_back();
         });
 }
 
-ChosenTables::Fate ChosenTables::fate(const GumboInternalNode *table) const
+ChosenTables::Fate ChosenTables::fate(const html::Node *table) const
 {
     const auto it = m_fates.find(table);
     return it == m_fates.end() ? Fate::Leave : it->second;

@@ -10,7 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-struct GumboInternalNode;
+namespace spreadsheet::html {
+struct Node;
+}
 
 namespace spreadsheet {
 
@@ -43,11 +45,11 @@ public:
     };
 
     // Reads the tables below `root` once: their positions and texts.
-    ChosenTables(const GumboInternalNode *root, const TableChoice &choice);
-    Fate fate(const GumboInternalNode *table) const;
+    ChosenTables(const html::Node *root, const TableChoice &choice);
+    Fate fate(const html::Node *table) const;
 
 private:
-    std::unordered_map<const GumboInternalNode *, Fate> m_fates;
+    std::unordered_map<const html::Node *, Fate> m_fates;
 };
 
 } // namespace spreadsheet

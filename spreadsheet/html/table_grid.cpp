@@ -19,7 +19,7 @@ constexpr int kMaxRowspan = 65534;
 
 struct Styled
 {
-    const GumboNode *node;
+    const html::Node *node;
     ElementStyle style;
     bool hidden = false; // collapsed, or in a collapsed section
 };
@@ -31,13 +31,12 @@ struct Section
     std::vector<Styled> rows;
 };
 
-int spanAttribute(const GumboNode *cell, const char *name, int defaultValue, int maximum)
+int spanAttribute(const html::Node *cell, const char *name, int defaultValue, int maximum)
 {
-    const GumboAttribute *a = gumbo_get_attribute(&cell->v.element.attributes, name);
-    if (!a)
+    const char *p = html::attributeValue(cell, name);
+    if (!p)
         return defaultValue;
     // Browsers read the leading digits and ignore the rest.
-    const char *p = a->value;
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f')
         ++p;
     if (*p < '0' || *p > '9')
@@ -48,11 +47,11 @@ int spanAttribute(const GumboNode *cell, const char *name, int defaultValue, int
     return int(std::min<long long>(value, maximum));
 }
 
-CellBox cellBoxOf(const GumboNode *cell, const ElementStyle &style, const BoxFormat &rowInherited)
+CellBox cellBoxOf(const html::Node *cell, const ElementStyle &style, const BoxFormat &rowInherited)
 {
     const BoxFormat box = inherit(style.box, rowInherited);
     std::optional<HAlign> align = box.align;
-    if (!align && cell->v.element.tag == GUMBO_TAG_TH)
+    if (!align && cell->tag() == GUMBO_TAG_TH)
         align = HAlign::Center;
     return {box.fill.value_or(kNoColor), align.value_or(HAlign::General)};
 }
@@ -68,7 +67,7 @@ std::unique_ptr<const ValueRule> keptRule(ValueRule rule)
 class GridBuilder
 {
 public:
-    GridBuilder(const GumboNode *table, const ElementStyle &tableStyle, const TableContext &context, GridCellSink *sink)
+    GridBuilder(const html::Node *table, const ElementStyle &tableStyle, const TableContext &context, GridCellSink *sink)
         : m_context(context), m_sink(sink), m_tableIsText(tableStyle.xStr), m_tableHidden(tableStyle.collapsed),
           m_look(tableStyle.runStyle(context.look)),
           m_inherited(inherit(tableStyle.box, context.inherited))
@@ -106,15 +105,15 @@ public:
     }
 
 private:
-    void readChildren(const GumboNode *table)
+    void readChildren(const html::Node *table)
     {
         Section loose{m_inherited, {}};
         std::vector<Section> footers; // drawn below the body wherever they stand, as browsers do
         for (unsigned i = 0; i < childrenOf(table).length; ++i) {
-            const GumboNode *c = child(table, i);
+            const html::Node *c = child(table, i);
             if (!isElement(c))
                 continue;
-            const GumboTag tag = c->v.element.tag;
+            const GumboTag tag = c->tag();
             if (tag != GUMBO_TAG_CAPTION && tag != GUMBO_TAG_COLGROUP && tag != GUMBO_TAG_COL && tag != GUMBO_TAG_TR
                 && tag != GUMBO_TAG_THEAD && tag != GUMBO_TAG_TBODY && tag != GUMBO_TAG_TFOOT)
                 continue;
@@ -145,10 +144,10 @@ private:
             m_sections.push_back(std::move(footer));
     }
 
-    void readCaption(const GumboNode *caption)
+    void readCaption(const html::Node *caption)
     {
         TextBuilder builder;
-        flowText(caption, m_context.styles, m_look, builder, [](const GumboNode *, const ElementStyle &, const RunStyle &) {
+        flowText(caption, m_context.styles, m_look, builder, [](const html::Node *, const ElementStyle &, const RunStyle &) {
             return false; // a table in a caption is read as text
         }, Collapsed::Keep);
         const TextBuilder::Line line = builder.takeAll();
@@ -156,11 +155,11 @@ private:
             m_grid->caption = TextItem{line.text, line.style.common(), line.link};
     }
 
-    Section readSection(const GumboNode *element, const ElementStyle &style)
+    Section readSection(const html::Node *element, const ElementStyle &style)
     {
         Section section{inherit(style.box, m_inherited), {}};
         for (unsigned k = 0; k < childrenOf(element).length; ++k) {
-            const GumboNode *row = child(element, k);
+            const html::Node *row = child(element, k);
             if (!isElement(row, GUMBO_TAG_TR))
                 continue;
             ElementStyle rowStyle = m_context.styles.resolve(row);
@@ -171,7 +170,7 @@ private:
         return section;
     }
 
-    void addColumns(const GumboNode *col, const ElementStyle &style, bool inCollapsedGroup)
+    void addColumns(const html::Node *col, const ElementStyle &style, bool inCollapsedGroup)
     {
         const QString spanText = attribute(col, "span");
         const int span = std::clamp(spanText.isEmpty() ? 1 : spanText.toInt(), 1, kMaxColspan);
@@ -218,8 +217,8 @@ private:
         const RunStyle rowLook = row.style.runStyle(m_look);
         std::int32_t column = 0;
         for (unsigned i = 0; i < childrenOf(row.node).length; ++i) {
-            const GumboNode *cell = child(row.node, i);
-            if (!isElement(cell) || (cell->v.element.tag != GUMBO_TAG_TD && cell->v.element.tag != GUMBO_TAG_TH))
+            const html::Node *cell = child(row.node, i);
+            if (!isElement(cell) || (cell->tag() != GUMBO_TAG_TD && cell->tag() != GUMBO_TAG_TH))
                 continue;
             const ElementStyle style = m_context.styles.resolve(cell);
             if (style.hidden)
@@ -315,13 +314,13 @@ BoxFormat inherit(const BoxFormat &own, const BoxFormat &outer)
     return {own.fill ? own.fill : outer.fill, own.align ? own.align : outer.align};
 }
 
-std::unique_ptr<Grid> buildGrid(const GumboNode *table, const ElementStyle &tableStyle, const TableContext &context,
+std::unique_ptr<Grid> buildGrid(const html::Node *table, const ElementStyle &tableStyle, const TableContext &context,
                                 GridCellSink *sink)
 {
     return GridBuilder(table, tableStyle, context, sink).take();
 }
 
-bool holdsNoTable(const GumboNode *table)
+bool holdsNoTable(const html::Node *table)
 {
     return !holdsElement(table, GUMBO_TAG_TABLE);
 }

@@ -11,7 +11,9 @@
 #include <functional>
 #include <memory>
 
-struct GumboInternalNode;
+namespace spreadsheet::html {
+struct Node;
+}
 
 namespace spreadsheet {
 
@@ -22,7 +24,7 @@ BoxFormat inherit(const BoxFormat &own, const BoxFormat &outer);
 // Reads what `cell` holds, its text looking like `look`; `inherited` is what tables inside it
 // inherit.
 using CellReader =
-    std::function<Items(const GumboInternalNode *cell, const RunStyle &look, const BoxFormat &inherited)>;
+    std::function<Items(const html::Node *cell, const RunStyle &look, const BoxFormat &inherited)>;
 
 // What the tables of one document count as they are read. The empty cells that text running
 // over its neighbours (mso-ignore:colspan) gives its format: a page may ask for millions, so one
@@ -48,10 +50,10 @@ struct TableContext
 
 // The grid of `table`. With a `sink`, the cells go to it as they are made and the grid comes back
 // without them (its rows, columns, widths and hidden lines set as ever).
-std::unique_ptr<Grid> buildGrid(const GumboInternalNode *table, const ElementStyle &tableStyle,
+std::unique_ptr<Grid> buildGrid(const html::Node *table, const ElementStyle &tableStyle,
                                 const TableContext &context, GridCellSink *sink = nullptr);
 
 // Whether no table stands anywhere inside `table`: its cells then hold text alone.
-bool holdsNoTable(const GumboInternalNode *table);
+bool holdsNoTable(const html::Node *table);
 
 } // namespace spreadsheet

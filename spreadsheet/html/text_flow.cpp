@@ -28,7 +28,7 @@ bool isBlock(GumboTag tag)
 
 } // namespace
 
-void flowText(const GumboNode *root, const StyleResolver &styles, const RunStyle &base, TextBuilder &builder,
+void flowText(const html::Node *root, const StyleResolver &styles, const RunStyle &base, TextBuilder &builder,
               const TableHandler &onTable, Collapsed collapsed)
 {
     // What each open element gives its text; most walks (one table cell) stay off the heap.
@@ -38,11 +38,11 @@ void flowText(const GumboNode *root, const StyleResolver &styles, const RunStyle
     QVarLengthArray<bool, 16> visible{true}; // whether its text shows
     walk(
         root,
-        [&](const GumboNode *element) {
+        [&](const html::Node *element) {
             const ElementStyle style = styles.resolve(element);
             if (style.hidden || (style.collapsed && !style.keptHidden && collapsed == Collapsed::LeaveOut))
                 return false;
-            const GumboTag tag = element->v.element.tag;
+            const GumboTag tag = element->tag();
             // A hidden block that holds a table goes to the handler as a table does: what it
             // holds is kept, as hidden rows, never as text that shows.
             const bool hiddenHolder = style.keptHidden && tag != GUMBO_TAG_TR && tag != GUMBO_TAG_THEAD
@@ -71,10 +71,10 @@ void flowText(const GumboNode *root, const StyleResolver &styles, const RunStyle
             links.push_back(links.back().isEmpty() ? style.link : links.back());
             return true;
         },
-        [&](const GumboNode *text) {
+        [&](const html::Node *text) {
             if (!visible.back())
                 return;
-            const QString t = QString::fromUtf8(text->v.text.text);
+            const QString t = QString::fromUtf8(text->text);
             switch (looks.back().whiteSpace) {
             case WhiteSpace::Preserve:
                 builder.appendPreformatted(t, looks.back(), links.back());
@@ -93,8 +93,8 @@ void flowText(const GumboNode *root, const StyleResolver &styles, const RunStyle
                 break;
             }
         },
-        [&](const GumboNode *element) {
-            const GumboTag tag = element->v.element.tag;
+        [&](const html::Node *element) {
+            const GumboTag tag = element->tag();
             if (blocks.back())
                 builder.blockBoundary();
             else if (isBlock(tag))

@@ -10,7 +10,9 @@
 #include <memory>
 #include <type_traits>
 
-struct GumboInternalNode;
+namespace spreadsheet::html {
+struct Node;
+}
 
 namespace spreadsheet {
 
@@ -27,20 +29,20 @@ public:
         requires(!std::is_same_v<std::remove_cvref_t<F>, TableHandler>)
     TableHandler(F &&handler) // NOLINT: taken where a lambda is passed
         : m_handler(const_cast<void *>(static_cast<const void *>(std::addressof(handler)))),
-          m_call([](void *h, const GumboInternalNode *table, const ElementStyle &style, const RunStyle &look) {
+          m_call([](void *h, const html::Node *table, const ElementStyle &style, const RunStyle &look) {
               return bool((*static_cast<std::remove_reference_t<F> *>(h))(table, style, look));
           })
     {
     }
 
-    bool operator()(const GumboInternalNode *table, const ElementStyle &style, const RunStyle &look) const
+    bool operator()(const html::Node *table, const ElementStyle &style, const RunStyle &look) const
     {
         return m_call(m_handler, table, style, look);
     }
 
 private:
     void *m_handler;
-    bool (*m_call)(void *, const GumboInternalNode *, const ElementStyle &, const RunStyle &);
+    bool (*m_call)(void *, const html::Node *, const ElementStyle &, const RunStyle &);
 };
 
 // Whether collapsed content (display:none in an office suite's page) is part of the text: inside
@@ -48,7 +50,7 @@ private:
 enum class Collapsed { Keep, LeaveOut };
 
 // Flows the text below `root` (not `root`'s own look) into `builder`, starting from `base`.
-void flowText(const GumboInternalNode *root, const StyleResolver &styles, const RunStyle &base, TextBuilder &builder,
+void flowText(const html::Node *root, const StyleResolver &styles, const RunStyle &base, TextBuilder &builder,
               const TableHandler &onTable, Collapsed collapsed);
 
 } // namespace spreadsheet
