@@ -50,7 +50,7 @@ const GumboVector &gumboChildren(const GumboNode *node)
 
 Node *copyNode(const GumboNode *from, const Node *parent, ParseArena &arena)
 {
-    auto *node = new (arena.allocate(sizeof(Node))) Node{kindOf(from->type)};
+    auto *node = new (arena.allocate(sizeof(Node))) Node(kindOf(from->type));
     node->parent = parent;
     switch (node->kind) {
     case NodeKind::Document:

@@ -1,5 +1,6 @@
 #include "spreadsheet/html/html_document.h"
 
+#include "spreadsheet/html/common_page_parser.h"
 #include "spreadsheet/html/gumbo_tree.h"
 
 #include <gumbo.h>
@@ -16,6 +17,13 @@ const Node *HtmlDocument::parseWithLibgumbo(const QByteArray &utf8, ParseArena &
 
 HtmlDocument::HtmlDocument(const QByteArray &utf8)
 {
+    m_root = parseCommonPage(std::string_view(utf8.constData(), std::size_t(utf8.size())), m_arena);
+    if (m_root) {
+        m_builtBy = Parser::Ours;
+        return;
+    }
+    // What our parser built before it gave up goes with a fresh arena.
+    m_arena.clear();
     m_root = parseWithLibgumbo(utf8, m_arena);
     m_builtBy = Parser::Libgumbo;
 }

@@ -36,6 +36,8 @@ struct Attribute
 
 struct Node
 {
+    explicit Node(NodeKind k) : kind(k), children(nullptr) {}
+
     NodeKind kind;
     std::uint8_t reserved = 0;
     std::uint16_t tagNumber = GUMBO_TAG_UNKNOWN; // a GumboTag, for elements

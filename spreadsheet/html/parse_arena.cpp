@@ -69,6 +69,17 @@ void ParseArena::release(void *freed)
     }
 }
 
+void ParseArena::clear()
+{
+    m_blocks.clear();
+    m_next = nullptr;
+    m_left = 0;
+    m_held = 0;
+    m_recent = {};
+    m_newest = 0;
+    m_free = {};
+}
+
 const GumboInternalOutput *ParseArena::parse(const QByteArray &html)
 {
     GumboOptions options = kGumboDefaultOptions;

@@ -28,6 +28,8 @@ public:
 
     void *allocate(std::size_t size);
     void release(void *piece);
+    // Frees every piece at once.
+    void clear();
 
     // Parses `html` with this arena holding the tree, which lives as long as the arena. Nothing
     // when the parser fails.
