@@ -654,24 +654,31 @@ private:
         anyOtherEndTag(tag);
     }
 
-    // The end tag of a formatting element, where it closes what it opened; misnested formatting
-    // is left to libgumbo.
+    // The end tag of a formatting element, as libgumbo's adoption agency reads it where it closes
+    // what it opened; misnested formatting is left to libgumbo.
     void formattingEnd(GumboTag tag)
     {
-        std::size_t entry = m_tree.formatting.size();
-        for (std::size_t i = m_tree.formatting.size(); i-- > 0 && m_tree.formatting[i];) {
-            if (m_tree.formatting[i]->tag() == tag) {
+        auto &formatting = m_tree.formatting;
+        // A current node of that tag no longer listed (the three-of-a-kind rule took it off) is
+        // closed alone.
+        if (m_tree.currentTag() == tag && std::find(formatting.begin(), formatting.end(), m_tree.current()) == formatting.end()) {
+            m_tree.pop();
+            return;
+        }
+        std::size_t entry = formatting.size();
+        for (std::size_t i = formatting.size(); i-- > 0 && formatting[i];) {
+            if (formatting[i]->tag() == tag) {
                 entry = i;
                 break;
             }
         }
-        if (entry == m_tree.formatting.size()) {
-            anyOtherEndTag(tag);
+        // None listed since the last marker: libgumbo ignores the end tag, even where an element
+        // of that tag is open further down (the standard would close it as any other end tag).
+        if (entry == formatting.size())
             return;
-        }
-        const Node *element = m_tree.formatting[entry];
+        const Node *element = formatting[entry];
         if (!m_tree.isOpen(element)) {
-            m_tree.formatting.erase(m_tree.formatting.begin() + std::ptrdiff_t(entry));
+            formatting.erase(formatting.begin() + std::ptrdiff_t(entry));
             return;
         }
         // Open: nothing special may stand above it, and it must be in scope.
@@ -687,15 +694,13 @@ private:
         while (m_tree.current() != element)
             m_tree.pop();
         m_tree.pop();
-        m_tree.formatting.erase(m_tree.formatting.begin() + std::ptrdiff_t(entry));
+        formatting.erase(formatting.begin() + std::ptrdiff_t(entry));
     }
 
     void anyOtherEndTag(GumboTag tag)
     {
-        // libgumbo's reading of end tags of elements it does not know differs from ours (the
-        // fuzz target found a text it joins across one): such pages are left to it.
-        if (tag == GUMBO_TAG_UNKNOWN)
-            throw GiveUp{__LINE__};
+        // libgumbo compares tag numbers only, so any unknown end tag closes the nearest unknown
+        // element.
         for (std::size_t i = m_tree.depth(); i-- > 0;) {
             const GumboTag t = m_tree.openAt(i)->tag();
             if (t == tag) {

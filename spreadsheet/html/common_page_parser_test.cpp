@@ -90,6 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
                                            "<script><!-- a --></script><script>x<!--></script><p>y"},
         Page{"after the body", "<body><p>x</p></body>\n</html>\n"},
         Page{"an element between head and body", "<head><title>t</title></head>\n<style>p{}</style>\n<body>x"},
+        Page{"unknown elements", "<o:p>one</o:p><x-y>two<z-w>three</x-y>four"},
+        Page{"formatting ended with none listed", "<b>1<b>2<b>3<b>4</b></b></b><span>5</b>6<p><b>x<table><tr><td>"
+                                                  "<span>y</b>z</table>"},
         Page{"self-closing tags", "<br/><img src=a /><div/>x<hr/>"},
         Page{"script and style", "<script>if (a < b && c > d) x = '</scr' + 'ipt>';</script><style media=print>"
                                   "p { } </style ><p>x"},
@@ -98,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         Page{"an office page", "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" xmlns:x=\"urn:schemas-microsoft-com:office:excel\">"
                                "<head><meta name=ProgId content=Excel.Sheet><style><!--\n.xl65 {mso-number-format:\"0\\.00\";}\n-->"
                                "</style></head><body><table x:str><col width=64 span=3><tr height=20><td class=xl65 x:num=\"1.5\">1.50</td>"
-                               "<td>x</td></tr></table></body></html>"},
+                               "<td>x<o:p></o:p></td></tr></table></body></html>"},
         Page{"void elements", "<p>a<hr>b<wbr>c<input type=hidden name=n value=v><embed src=x><param name=a></p>"},
         Page{"raw text elements", "<xmp><b>x</b></xmp><iframe><p>y</p></iframe><noembed>z</noembed>"},
         Page{"text and a <main>", "<ul><li><main>x<li>y</ul>"},
@@ -114,7 +117,6 @@ TEST_P(GivenUp, LeftToLibgumbo)
 
 INSTANTIATE_TEST_SUITE_P(Pages, GivenUp,
                          testing::Values(Page{"text moved out of a table", "<table>x<tr><td>y</table>"},
-                                         Page{"the end tag of an unknown element", "<o:p>one</o:p>"},
                                          Page{"misnested formatting", "<b><p>x</b>y</p>"},
                                          Page{"a form", "<form><input></form>"},
                                          Page{"a select", "<select><option>a</select>"},
