@@ -1,5 +1,6 @@
 #include "spreadsheet/html/common_page_parser.h"
 
+#include "spreadsheet/html/nesting_limit.h"
 #include "spreadsheet/html/page_tokenizer.h"
 #include "spreadsheet/html/parse_arena.h"
 #include "spreadsheet/html/tree_under_construction.h"
@@ -101,15 +102,15 @@ constexpr TagGroup kVoidInBody{GUMBO_TAG_AREA, GUMBO_TAG_BR, GUMBO_TAG_EMBED, GU
                                GUMBO_TAG_INPUT};
 constexpr TagGroup kVoidPlain{GUMBO_TAG_PARAM, GUMBO_TAG_SOURCE, GUMBO_TAG_TRACK};
 
-bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r'; }
-
 std::size_t leadingSpace(std::string_view text)
 {
     std::size_t i = 0;
-    while (i < text.size() && isSpace(text[i]))
+    while (i < text.size() && isHtmlSpace(text[i]))
         ++i;
     return i;
 }
+
+bool isAllSpace(std::string_view text) { return leadingSpace(text) == text.size(); }
 
 // At most this many elements between </head> and <body> go back into the head; each one copies
 // the head's children again.
@@ -803,7 +804,7 @@ private:
             if (t != GUMBO_TAG_TABLE && !kSections(t) && t != GUMBO_TAG_TR)
                 throw GiveUp{__LINE__};
             // Text other than white space would be moved out of the table.
-            if (leadingSpace(token.text) != token.text.size())
+            if (!isAllSpace(token.text))
                 throw GiveUp{__LINE__};
             m_tree.appendText(token.text);
             return true;
@@ -1066,7 +1067,7 @@ private:
     {
         switch (token.kind) {
         case Kind::Characters:
-            if (leadingSpace(token.text) == token.text.size())
+            if (isAllSpace(token.text))
                 return inBody(token);
             break;
         case Kind::Comment:
@@ -1094,7 +1095,7 @@ private:
             m_tree.appendCommentToDocument(token.text);
             return true;
         case Kind::Characters:
-            if (leadingSpace(token.text) == token.text.size())
+            if (isAllSpace(token.text))
                 return inBody(token);
             break;
         case Kind::Doctype:

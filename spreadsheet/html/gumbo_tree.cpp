@@ -33,16 +33,6 @@ NodeKind kindOf(GumboNodeType type)
     return NodeKind::Comment;
 }
 
-const char *copyText(const char *text, ParseArena &arena, std::uint32_t *length = nullptr)
-{
-    const std::size_t size = std::strlen(text);
-    auto *copy = static_cast<char *>(arena.allocate(size + 1));
-    std::memcpy(copy, text, size + 1);
-    if (length)
-        *length = std::uint32_t(size);
-    return copy;
-}
-
 const GumboVector &gumboChildren(const GumboNode *node)
 {
     return node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
@@ -63,7 +53,7 @@ Node *copyNode(const GumboNode *from, const Node *parent, ParseArena &arena)
             auto *copied = static_cast<Attribute *>(arena.allocate(sizeof(Attribute) * (attributes.length + 1)));
             for (unsigned i = 0; i < attributes.length; ++i) {
                 const auto *a = static_cast<const GumboAttribute *>(attributes.data[i]);
-                copied[i] = {copyText(a->name, arena), copyText(a->value, arena)};
+                copied[i] = {arena.copyText(a->name), arena.copyText(a->value)};
             }
             copied[attributes.length] = {nullptr, nullptr};
             node->attributes = copied;
@@ -71,7 +61,8 @@ Node *copyNode(const GumboNode *from, const Node *parent, ParseArena &arena)
         break;
     }
     default:
-        node->text = copyText(from->v.text.text, arena, &node->count);
+        node->text = arena.copyText(from->v.text.text);
+        node->count = std::uint32_t(std::strlen(node->text));
         return node;
     }
     const GumboVector &children = gumboChildren(from);

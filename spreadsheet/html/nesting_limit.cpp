@@ -59,10 +59,6 @@ std::uint8_t kindOf(const std::string &name)
     return kinds[tag];
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-// Tag names are read in ASCII, whatever the locale.
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool isNameChar(char c) { return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '-' || c == ':'; }
 
@@ -90,7 +86,7 @@ TagEnd scanTag(const char *data, qsizetype size, qsizetype i, int maxAttributes)
     TagEnd tag;
     int attributes = 0;
     for (;;) {
-        while (i < size && (isSpace(data[i]) || data[i] == '/')) {
+        while (i < size && (isHtmlSpace(data[i]) || data[i] == '/')) {
             tag.selfClosing = data[i] == '/';
             ++i;
         }
@@ -100,20 +96,20 @@ TagEnd scanTag(const char *data, qsizetype size, qsizetype i, int maxAttributes)
         if (++attributes > maxAttributes && tag.attributesCut < 0)
             tag.attributesCut = i;
         ++i; // a name's first character may be anything but space, '/' and '>'
-        while (i < size && !isSpace(data[i]) && data[i] != '/' && data[i] != '>' && data[i] != '=')
+        while (i < size && !isHtmlSpace(data[i]) && data[i] != '/' && data[i] != '>' && data[i] != '=')
             ++i;
-        while (i < size && isSpace(data[i]))
+        while (i < size && isHtmlSpace(data[i]))
             ++i;
         if (i >= size || data[i] != '=')
             continue;
         ++i;
-        while (i < size && isSpace(data[i]))
+        while (i < size && isHtmlSpace(data[i]))
             ++i;
         if (i < size && (data[i] == '"' || data[i] == '\'')) {
             const char *close = static_cast<const char *>(std::memchr(data + i + 1, data[i], size_t(size - i - 1)));
             i = close ? (close - data) + 1 : size;
         } else {
-            while (i < size && !isSpace(data[i]) && data[i] != '>')
+            while (i < size && !isHtmlSpace(data[i]) && data[i] != '>')
                 ++i;
         }
     }
@@ -296,7 +292,7 @@ qsizetype rawTextEnd(QByteArrayView bytes, qsizetype from, QByteArrayView name)
             return size;
         const qsizetype at = lt - data;
         if (at + 2 + length <= size && data[at + 1] == '/' && strncasecmp(data + at + 2, name.data(), size_t(length)) == 0
-            && (at + 2 + length == size || isSpace(data[at + 2 + length]) || data[at + 2 + length] == '/'
+            && (at + 2 + length == size || isHtmlSpace(data[at + 2 + length]) || data[at + 2 + length] == '/'
                 || data[at + 2 + length] == '>'))
             return at;
         i = at + 1;

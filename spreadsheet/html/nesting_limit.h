@@ -19,6 +19,12 @@ namespace spreadsheet {
 constexpr int kMaxNestingDepth = 512;
 constexpr int kMaxAttributes = 256;
 
+// HTML's white space, as its tokenizer reads it between and within tags.
+inline bool isHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+// Tag names are read in ASCII, whatever the locale.
+inline bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 // Where the end tag of the raw-text element `name` ("script", lower case) starts at or after
 // `from`: in any letter case and followed by what ends a tag name, as the parser reads it;
 // `bytes.size()` when there is none.

@@ -9,8 +9,6 @@ namespace spreadsheet::html {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r'; }
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isAsciiAlphanumeric(char c) { return isAsciiLetter(c) || (c >= '0' && c <= '9'); }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
 
@@ -48,8 +46,6 @@ bool isPlainCodePoint(char32_t c)
         return false;
     return true;
 }
-
-const char *rawTagName(GumboTag tag) { return gumbo_normalized_tagname(tag); }
 
 } // namespace
 
@@ -100,7 +96,7 @@ bool PageTokenizer::isPlainPage(std::string_view page)
 
 void PageTokenizer::skipSpace()
 {
-    while (!atEnd() && isSpace(m_page[m_at]))
+    while (!atEnd() && isHtmlSpace(m_page[m_at]))
         ++m_at;
 }
 
@@ -261,7 +257,7 @@ Token PageTokenizer::tag(bool end)
 {
     const std::size_t from = m_at;
     bool upper = false;
-    while (!atEnd() && !isSpace(m_page[m_at]) && m_page[m_at] != '/' && m_page[m_at] != '>') {
+    while (!atEnd() && !isHtmlSpace(m_page[m_at]) && m_page[m_at] != '/' && m_page[m_at] != '>') {
         upper = upper || (m_page[m_at] >= 'A' && m_page[m_at] <= 'Z');
         ++m_at;
     }
@@ -326,7 +322,7 @@ void PageTokenizer::readAttributes(Token &token)
         bool upper = false;
         while (!atEnd()) {
             const char n = m_page[m_at];
-            if (isSpace(n) || n == '/' || n == '>' || n == '=')
+            if (isHtmlSpace(n) || n == '/' || n == '>' || n == '=')
                 break;
             if (n == '"' || n == '\'' || n == '<')
                 throw GiveUp{10000 + __LINE__};
@@ -358,13 +354,13 @@ void PageTokenizer::readAttributes(Token &token)
                     throw GiveUp{10000 + __LINE__};
                 valueTo = close;
                 m_at = close + 1;
-                if (!atEnd() && !isSpace(m_page[m_at]) && m_page[m_at] != '/' && m_page[m_at] != '>')
+                if (!atEnd() && !isHtmlSpace(m_page[m_at]) && m_page[m_at] != '/' && m_page[m_at] != '>')
                     throw GiveUp{10000 + __LINE__}; // no space before the next attribute
             } else {
                 if (q == '>')
                     throw GiveUp{10000 + __LINE__}; // a missing value
                 valueFrom = m_at;
-                while (!atEnd() && !isSpace(m_page[m_at]) && m_page[m_at] != '>') {
+                while (!atEnd() && !isHtmlSpace(m_page[m_at]) && m_page[m_at] != '>') {
                     const char v = m_page[m_at];
                     if (v == '"' || v == '\'' || v == '<' || v == '=' || v == '`')
                         throw GiveUp{10000 + __LINE__};
@@ -407,10 +403,16 @@ Token PageTokenizer::comment()
     const std::string_view body = m_page.substr(m_at, close - m_at);
     if (body.find("--!") != std::string_view::npos)
         throw GiveUp{10000 + __LINE__};
+    return commentToken(close, 3);
+}
+
+// The comment whose text runs from here to `close`, its closing markup `closing` bytes long.
+Token PageTokenizer::commentToken(std::size_t close, std::size_t closing)
+{
     Token token;
     token.kind = Token::Kind::Comment;
     token.text = decoded(m_at, close, RawText::Raw);
-    m_at = close + 3;
+    m_at = close + closing;
     return token;
 }
 
@@ -420,11 +422,7 @@ Token PageTokenizer::bogusComment()
     const std::size_t close = m_page.find('>', m_at);
     if (close == std::string_view::npos)
         throw GiveUp{10000 + __LINE__};
-    Token token;
-    token.kind = Token::Kind::Comment;
-    token.text = decoded(m_at, close, RawText::Raw);
-    m_at = close + 1;
-    return token;
+    return commentToken(close, 1);
 }
 
 Token PageTokenizer::doctype()
@@ -437,13 +435,13 @@ Token PageTokenizer::doctype()
     Token token;
     token.kind = Token::Kind::Doctype;
     const auto trim = [](std::string_view s) {
-        while (!s.empty() && isSpace(s.front()))
+        while (!s.empty() && isHtmlSpace(s.front()))
             s.remove_prefix(1);
-        while (!s.empty() && isSpace(s.back()))
+        while (!s.empty() && isHtmlSpace(s.back()))
             s.remove_suffix(1);
         return s;
     };
-    const bool spaced = !body.empty() && isSpace(body.front());
+    const bool spaced = !body.empty() && isHtmlSpace(body.front());
     body = trim(body);
     token.plainDoctype = spaced && body.size() == 4 && strncasecmp(body.data(), "html", 4) == 0;
     return token;
@@ -456,7 +454,7 @@ std::size_t PageTokenizer::scriptTextEnd(std::size_t from) const
     enum class State { Data, Escaped, DoubleEscaped } state = State::Data;
     const auto followedByScript = [&](std::size_t at) { // "script" then what ends a tag name
         return m_page.size() - at > 6 && strncasecmp(m_page.data() + at, "script", 6) == 0
-               && (isSpace(m_page[at + 6]) || m_page[at + 6] == '/' || m_page[at + 6] == '>');
+               && (isHtmlSpace(m_page[at + 6]) || m_page[at + 6] == '/' || m_page[at + 6] == '>');
     };
     int dashes = 0;
     for (std::size_t i = from; i < m_page.size(); ++i) {
@@ -506,7 +504,7 @@ std::size_t PageTokenizer::scriptTextEnd(std::size_t from) const
 Token PageTokenizer::rawText()
 {
     const RawText kind = m_rawKind;
-    const char *name = rawTagName(m_rawTag);
+    const char *name = gumbo_normalized_tagname(m_rawTag);
     m_rawTag = GUMBO_TAG_UNKNOWN;
     const std::size_t from = m_at;
     const std::size_t end = kind == RawText::Script

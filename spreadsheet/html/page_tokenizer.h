@@ -70,6 +70,7 @@ private:
     Token tag(bool end);
     Token comment();
     Token bogusComment();
+    Token commentToken(std::size_t close, std::size_t closing);
     Token doctype();
     void readAttributes(Token &token);
     // Decodes the reference at m_at (an '&') onto `out`; false when the '&' stands for itself.

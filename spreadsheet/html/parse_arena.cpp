@@ -69,6 +69,14 @@ void ParseArena::release(void *freed)
     }
 }
 
+const char *ParseArena::copyText(std::string_view text)
+{
+    auto *copied = static_cast<char *>(allocate(text.size() + 1));
+    std::memcpy(copied, text.data(), text.size());
+    copied[text.size()] = '\0';
+    return copied;
+}
+
 void ParseArena::clear()
 {
     m_blocks.clear();

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 struct GumboInternalOutput;
@@ -28,6 +29,8 @@ public:
 
     void *allocate(std::size_t size);
     void release(void *piece);
+    // `text` copied into the arena with a NUL after it.
+    const char *copyText(std::string_view text);
     // Frees every piece at once.
     void clear();
 

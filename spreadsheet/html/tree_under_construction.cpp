@@ -1,5 +1,6 @@
 #include "spreadsheet/html/tree_under_construction.h"
 
+#include "spreadsheet/html/nesting_limit.h"
 #include "spreadsheet/html/parse_arena.h"
 
 #include <algorithm>
@@ -7,23 +8,24 @@
 
 namespace spreadsheet::html {
 
-namespace {
-
-bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r'; }
-
-} // namespace
-
 TreeUnderConstruction::TreeUnderConstruction(ParseArena &arena) : m_arena(arena)
 {
-    m_document = new (m_arena.allocate(sizeof(Node))) Node(NodeKind::Document);
+    m_document = newNode(NodeKind::Document, nullptr);
 }
 
-const char *TreeUnderConstruction::copy(std::string_view text)
+Node *TreeUnderConstruction::newNode(NodeKind kind, const Node *parent)
 {
-    auto *copied = static_cast<char *>(m_arena.allocate(text.size() + 1));
-    std::memcpy(copied, text.data(), text.size());
-    copied[text.size()] = '\0';
-    return copied;
+    auto *node = new (m_arena.allocate(sizeof(Node))) Node(kind);
+    node->parent = parent;
+    return node;
+}
+
+Node *TreeUnderConstruction::newText(NodeKind kind, std::string_view text, const Node *parent)
+{
+    Node *node = newNode(kind, parent);
+    node->text = m_arena.copyText(text);
+    node->count = std::uint32_t(text.size());
+    return node;
 }
 
 void TreeUnderConstruction::add(const Node *node)
@@ -38,13 +40,8 @@ void TreeUnderConstruction::flushText()
 {
     if (m_text.empty())
         return;
-    if (!m_open.empty()) { // a document holds no text: the standard drops it
-        auto *node = new (m_arena.allocate(sizeof(Node))) Node(m_textAllSpace ? NodeKind::Whitespace : NodeKind::Text);
-        node->parent = m_open.back().node;
-        node->text = copy(m_text);
-        node->count = std::uint32_t(m_text.size());
-        m_children.push_back(node);
-    }
+    if (!m_open.empty()) // a document holds no text: the standard drops it
+        m_children.push_back(newText(m_textAllSpace ? NodeKind::Whitespace : NodeKind::Text, m_text, m_open.back().node));
     m_text.clear();
     m_textAllSpace = true;
 }
@@ -52,20 +49,19 @@ void TreeUnderConstruction::flushText()
 void TreeUnderConstruction::appendText(std::string_view text)
 {
     if (m_textAllSpace)
-        m_textAllSpace = std::all_of(text.begin(), text.end(), isSpace);
+        m_textAllSpace = std::all_of(text.begin(), text.end(), isHtmlSpace);
     m_text += text;
 }
 
 Node *TreeUnderConstruction::insert(GumboTag tag, const std::vector<TagAttribute> &attributes)
 {
     flushText();
-    auto *node = new (m_arena.allocate(sizeof(Node))) Node(NodeKind::Element);
+    Node *node = newNode(NodeKind::Element, m_open.empty() ? m_document : m_open.back().node);
     node->tagNumber = std::uint16_t(tag);
-    node->parent = m_open.empty() ? m_document : m_open.back().node;
     if (!attributes.empty()) {
         auto *copied = static_cast<Attribute *>(m_arena.allocate(sizeof(Attribute) * (attributes.size() + 1)));
         for (std::size_t i = 0; i < attributes.size(); ++i)
-            copied[i] = {copy(attributes[i].name), copy(attributes[i].value)};
+            copied[i] = {m_arena.copyText(attributes[i].name), m_arena.copyText(attributes[i].value)};
         copied[attributes.size()] = {nullptr, nullptr};
         node->attributes = copied;
     }
@@ -77,10 +73,9 @@ Node *TreeUnderConstruction::insert(GumboTag tag, const std::vector<TagAttribute
 Node *TreeUnderConstruction::insertCopy(const Node *like)
 {
     flushText();
-    auto *node = new (m_arena.allocate(sizeof(Node))) Node(NodeKind::Element);
+    Node *node = newNode(NodeKind::Element, m_open.back().node);
     node->tagNumber = like->tagNumber;
     node->attributes = like->attributes; // kept as they are: nothing changes them
-    node->parent = m_open.back().node;
     add(node);
     m_open.push_back({node, m_children.size()});
     return node;
@@ -119,21 +114,13 @@ void TreeUnderConstruction::popUntil(GumboTag tag)
 void TreeUnderConstruction::appendComment(std::string_view text)
 {
     flushText();
-    auto *node = new (m_arena.allocate(sizeof(Node))) Node(NodeKind::Comment);
-    node->parent = m_open.empty() ? m_document : m_open.back().node;
-    node->text = copy(text);
-    node->count = std::uint32_t(text.size());
-    add(node);
+    add(newText(NodeKind::Comment, text, m_open.empty() ? m_document : m_open.back().node));
 }
 
 void TreeUnderConstruction::appendCommentToDocument(std::string_view text)
 {
     flushText();
-    auto *node = new (m_arena.allocate(sizeof(Node))) Node(NodeKind::Comment);
-    node->parent = m_document;
-    node->text = copy(text);
-    node->count = std::uint32_t(text.size());
-    m_documentChildren.push_back(node);
+    m_documentChildren.push_back(newText(NodeKind::Comment, text, m_document));
 }
 
 bool TreeUnderConstruction::isOpen(const Node *element) const

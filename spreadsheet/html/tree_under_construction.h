@@ -64,7 +64,8 @@ private:
 
     void flushText();
     void add(const Node *node);
-    const char *copy(std::string_view text);
+    Node *newNode(NodeKind kind, const Node *parent);
+    Node *newText(NodeKind kind, std::string_view text, const Node *parent); // text, white space, comment
 
     ParseArena &m_arena;
     Node *m_document;
