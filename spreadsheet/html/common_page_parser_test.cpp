@@ -168,3 +168,25 @@ TEST(CommonPageParserTest, PagesOnDiskAreBuiltAsLibgumboBuildsThem)
 }
 
 } // namespace
+
+namespace {
+
+// A report's table is read by our parser into a tree of a few bytes for each byte of the page,
+// where libgumbo's own tree held about 16.
+TEST(CommonPageParserTest, AReportTableIsBuiltSmall)
+{
+    QByteArray page = "<!DOCTYPE html><html><head><title>Report</title></head><body><h1>Sales</h1><table>\n";
+    for (int r = 0; r < 20000; ++r)
+        page += "<tr><td>" + QByteArray::number(r * 7919 % 100000).rightJustified(6, '0') + "</td><td><b>Item</b><br>"
+                + QByteArray::number(r % 977) + " &amp; co</td><td class=num>" + QByteArray::number(r % 100000 / 100.0, 'f', 2)
+                + "</td><td>" + QByteArray::number(r % 100) + "%</td></tr>\n";
+    page += "</table></body></html>";
+    const HtmlDocument document(page);
+    ASSERT_TRUE(document.root());
+    EXPECT_EQ(document.builtBy(), HtmlDocument::Parser::Ours);
+    const double perByte = double(document.bytesHeld()) / double(page.size());
+    std::printf("our tree: %.1f bytes for each byte of the page\n", perByte);
+    EXPECT_LT(perByte, 8.0);
+}
+
+} // namespace
