@@ -219,7 +219,7 @@ TEST_F(OpenAheadTest, AWorkerThatDiesIsReplacedAndOneThatHangsEndsWithTheOpener)
     const QString marker = dir.filePath("died-once");
     const QString script = write("dies-once.sh", QStringLiteral("#!/bin/sh\n"
                                                                 "if [ -e '%1' ]; then exec '%2'; fi\n"
-                                                                "touch '%1'; head -c 1 >/dev/null; kill -9 $$\n")
+                                                                "touch '%1'; printf R; head -c 1 >/dev/null; kill -9 $$\n")
                                                      .arg(marker, QCoreApplication::applicationDirPath() + "/tabulon-open-worker")
                                                      .toUtf8());
     QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
@@ -271,6 +271,25 @@ TEST(OpenWorkerTest, ALargePageDoesNotCountAgainstTheNextFile)
     const auto book = worker.open(small, {std::uint64_t(64) << 20, 60000}, stop);
     ASSERT_TRUE(book);
     EXPECT_EQ(firstCell(book), "small");
+}
+
+// What a new worker takes to start up is not counted against its first file: each fresh worker
+// opens a page within a ceiling below what the worker and the page take together.
+TEST(OpenWorkerTest, ANewWorkersStartUpDoesNotCountAgainstItsFirstFile)
+{
+#ifdef TABULON_SANITIZED
+    GTEST_SKIP() << "not under the sanitizers: a sanitized worker's figures are another's";
+#endif
+    QTemporaryDir dir;
+    // Long enough to open that the worker's memory is looked at meanwhile.
+    const QString page = testing_fakes::writeFile(dir.path(), "page.htm", "<p>first</p>" + table(20000));
+    const std::atomic<bool> stop = false;
+    for (int i = 0; i < 3; ++i) {
+        OpenWorker fresh(platform::programFolder() + QStringLiteral("/tabulon-open-worker"));
+        const auto book = fresh.open(page, {std::uint64_t(16) << 20, 60000}, stop);
+        ASSERT_TRUE(book);
+        EXPECT_EQ(firstCell(book), "first");
+    }
 }
 
 } // namespace

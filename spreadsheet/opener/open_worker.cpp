@@ -30,24 +30,38 @@ void OpenWorker::start()
     if (m_process)
         return;
     try {
-        m_process = platform::ChildProcess::start(m_program, m_arguments);
+        launch();
     } catch (const platform::Failure &) {
+    }
+}
+
+void OpenWorker::launch()
+{
+    m_process = platform::ChildProcess::start(m_program, m_arguments);
+    m_started = false;
+}
+
+void OpenWorker::send(const QString &path)
+{
+    try {
+        if (!m_process)
+            launch();
+        // A worker that has not yet said it started up is sent the file once it has.
+        if (m_started)
+            m_process->write(worker::request(path));
+    } catch (const platform::Failure &failure) {
+        fail(OpenerFailureKind::WorkerFailed,
+             QStringLiteral("the program that opens files could not be started: %1").arg(failure.text()));
     }
 }
 
 std::shared_ptr<WorkbookModel> OpenWorker::open(const QString &path, const OpenLimits &limits,
                                                 const std::atomic<bool> &stop)
 {
-    try {
-        if (!m_process)
-            m_process = platform::ChildProcess::start(m_program, m_arguments);
-        m_process->write(worker::request(path));
-    } catch (const platform::Failure &failure) {
-        fail(OpenerFailureKind::WorkerFailed,
-             QStringLiteral("the program that opens files could not be started: %1").arg(failure.text()));
-    }
-    // The file's ceiling counts what the worker takes for it, not what it held before.
-    const std::uint64_t held = m_process->residentBytes();
+    send(path);
+    // The file's ceiling counts what the worker takes for it, not what it held before, nor what
+    // a new worker takes to start up: that is measured once it says it has started.
+    std::uint64_t held = m_started ? m_process->residentBytes() : 0;
     QElapsedTimer clock;
     clock.start();
     QByteArray answer;
@@ -55,6 +69,11 @@ std::shared_ptr<WorkbookModel> OpenWorker::open(const QString &path, const OpenL
     for (;;) {
         const auto read = m_process->read(answer, kWatchMs);
         if (read == platform::ChildProcess::Read::Data) {
+            if (!m_started && worker::takeStarted(answer)) {
+                m_started = true;
+                held = m_process->residentBytes();
+                send(path);
+            }
             std::optional<worker::Answer> complete;
             try {
                 complete = worker::takeAnswer(answer);
@@ -80,7 +99,7 @@ std::shared_ptr<WorkbookModel> OpenWorker::open(const QString &path, const OpenL
         if (clock.elapsed() < kWatchMs * (watches + 1))
             continue;
         ++watches;
-        if (m_process->residentBytes() > held + limits.memoryBytes)
+        if (m_started && m_process->residentBytes() > held + limits.memoryBytes)
             fail(OpenerFailureKind::NotEnoughMemory,
                  QStringLiteral("opening it needs more than %1 MB of memory").arg(megabytes(limits.memoryBytes)));
         if (clock.elapsed() > limits.timeMs)

@@ -33,10 +33,15 @@ public:
 
 private:
     [[noreturn]] void fail(OpenerFailureKind kind, const QString &reason);
+    void launch(); // throws platform::Failure
+    // Sends the request for `path`, starting a worker first when there is none; a worker still
+    // starting up is sent it once it says it has started. Throws OpenerFailure.
+    void send(const QString &path);
 
     QString m_program;
     QStringList m_arguments;
     std::unique_ptr<platform::ChildProcess> m_process;
+    bool m_started = false; // whether the worker has said it started up
 };
 
 } // namespace spreadsheet

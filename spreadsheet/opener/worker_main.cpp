@@ -42,6 +42,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "tabulon-open-worker: %s\n", qPrintable(error));
         return 2;
     }
+    if (!platform::writeStandardOutput(QByteArray(1, worker::kStarted)))
+        return 0;
     QByteArray input;
     for (;;) {
         std::optional<QString> path = worker::takeRequest(input);

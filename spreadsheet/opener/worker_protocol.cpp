@@ -72,6 +72,14 @@ QByteArray failureAnswer(OpenerFailureKind kind, const QString &reason)
     return out + bytes;
 }
 
+bool takeStarted(QByteArray &buffer)
+{
+    if (buffer.isEmpty() || buffer[0] != kStarted)
+        return false;
+    buffer.remove(0, 1);
+    return true;
+}
+
 std::optional<Answer> takeAnswer(QByteArray &buffer)
 {
     if (buffer.isEmpty())

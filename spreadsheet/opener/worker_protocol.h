@@ -1,8 +1,10 @@
 #pragma once
 // What the opening process and its worker say to each other over the worker's standard input and
 // output. A request is the path of a file to open; the answer is the workbook in its compact
-// binary form, or why the file could not be opened.
+// binary form, or why the file could not be opened. A worker says once, before anything else, that
+// it has started up, so that what it takes to start is not counted against the first file.
 //
+//   started:  'R'
 //   request:  u32 length, the path in UTF-8
 //   answer:   'W', u64 length, the encoded workbook
 //          or 'F', u8 kind (OpenerFailureKind), u32 length, the reason in UTF-8
@@ -15,6 +17,11 @@
 #include <string>
 
 namespace spreadsheet::worker {
+
+// What a worker writes once it has started up, before any answer.
+constexpr char kStarted = 'R';
+// Whether `buffer` starts with a worker's word that it has started up, which it then leaves.
+bool takeStarted(QByteArray &buffer);
 
 QByteArray request(const QString &path);
 // The path of a complete request at the start of `buffer`, which it then leaves; nothing while
