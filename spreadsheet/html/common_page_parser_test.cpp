@@ -96,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         Page{"self-closing tags", "<br/><img src=a /><div/>x<hr/>"},
         Page{"script and style", "<script>if (a < b && c > d) x = '</scr' + 'ipt>';</script><style media=print>"
                                   "p { } </style ><p>x"},
+        Page{"long runs of text with tabs, line breaks and accented letters",
+             "<p>plain text for more than eight bytes\tthen a tab\r\nand a line, caf\xc3\xa9 cr\xc3\xa8me ~}|{</p>"},
         Page{"upper case markup", "<HTML><BODY><TABLE BORDER=1><TR><TD ALIGN=RIGHT>1</TD></TR></TABLE></BODY></HTML>"},
         Page{"white space in tables", "<table>\n <tbody>\n  <tr>\n   <td> x </td>\n  </tr>\n </tbody>\n</table>"},
         Page{"an office page", "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" xmlns:x=\"urn:schemas-microsoft-com:office:excel\">"
@@ -132,6 +134,11 @@ INSTANTIATE_TEST_SUITE_P(Pages, GivenUp,
                                               "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"><p>x<table></table>"},
                                          Page{"bytes that are not UTF-8", "<p>\xff</p>"},
                                          Page{"a control character", "<p>\x01</p>"},
+                                         Page{"a control character after a run of text",
+                                              "<p>a long run of plain text before\x02it</p>"},
+                                         Page{"a delete after a run of text", "<p>plain text, then a delete\x7f</p>"},
+                                         Page{"a lone continuation byte after a run of text",
+                                              "<p>plain text, then half a character \x80</p>"},
                                          Page{"a byte order mark", "\xEF\xBB\xBF<p>x</p>"}));
 
 TEST(CommonPageParserTest, ANulIsLeftToLibgumbo)

@@ -4,7 +4,10 @@
 #include "spreadsheet/model/cell_value.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace spreadsheet {
 
@@ -53,6 +56,31 @@ std::optional<QString> ungroupedDigits(QStringView text, QChar decimal, QChar gr
         out += u'.' + decimals.toString();
     }
     return out;
+}
+
+// The double nearest to `text` followed by `suffix`: a decimal already checked to be an optional
+// sign, digits with at most one period, and an optional exponent. Nothing when it is out of a
+// double's range or carries two signs, as QString::toDouble. std::from_chars rounds as toDouble
+// does, without its locale machinery, which took a fifth of the time of a page full of x:num.
+std::optional<double> checkedDecimal(QStringView text, std::string_view suffix = {})
+{
+    std::string ascii;
+    ascii.reserve(size_t(text.size()) + suffix.size());
+    for (const QChar c : text)
+        ascii.push_back(char(c.unicode()));
+    ascii += suffix;
+    const char *first = ascii.data();
+    const char *const last = first + ascii.size();
+    if (first != last && *first == '+') {
+        ++first;
+        if (first != last && (*first == '+' || *first == '-'))
+            return std::nullopt;
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace
@@ -123,11 +151,10 @@ std::optional<double> parseLooseNumber(QStringView text)
     // A percentage is read as the decimal it stands for, so that "11.69%" is the double nearest
     // to 0.1169; dividing afterwards can land one step off.
     const bool shiftable = percent && !t.contains(u'e', Qt::CaseInsensitive);
-    bool ok = false;
-    const double value = (shiftable ? t + QLatin1String("e-2") : t).toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    const auto value = checkedDecimal(t, shiftable ? "e-2" : "");
+    if (!value)
         return std::nullopt;
-    return percent && !shiftable ? value / 100 : value;
+    return percent && !shiftable ? *value / 100 : *value;
 }
 
 std::optional<double> parseInvariantNumber(QStringView text)
@@ -162,11 +189,7 @@ std::optional<double> parseInvariantNumber(QStringView text)
     }
     if (i != text.size())
         return std::nullopt;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return checkedDecimal(text);
 }
 
 } // namespace spreadsheet

@@ -37,6 +37,9 @@ std::span<const NamedNumberFormat> namedNumberFormats() { return kNamed; }
 std::optional<QString> namedNumberFormat(QStringView name)
 {
     name = name.trimmed();
+    const char16_t first = name.isEmpty() ? u' ' : char16_t(name.front().unicode() | 0x20);
+    if (first < u'a' || first > u'z')
+        return std::nullopt; // every name begins with a letter; codes mostly do not
     for (const NamedNumberFormat &named : kNamed) {
         if (name.compare(QStringView(named.name), Qt::CaseInsensitive) == 0)
             return QString::fromUtf16(named.code);

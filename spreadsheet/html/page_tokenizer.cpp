@@ -3,6 +3,7 @@
 #include "spreadsheet/html/character_references.h"
 #include "spreadsheet/html/nesting_limit.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace spreadsheet::html {
@@ -47,6 +48,17 @@ bool isPlainCodePoint(char32_t c)
     return true;
 }
 
+// Whether all eight bytes of `word` are printable ASCII (0x20 to 0x7E), tested at once.
+bool allPrintableAscii(std::uint64_t word)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = ones * 0x80;
+    const std::uint64_t below = (word - ones * 0x20) & ~word & highs; // some byte under 0x20
+    const std::uint64_t deletes = word ^ (ones * 0x7F);
+    const std::uint64_t hasDelete = (deletes - ones) & ~deletes & highs;
+    return ((word & highs) | below | hasDelete) == 0;
+}
+
 } // namespace
 
 bool PageTokenizer::isPlainPage(std::string_view page)
@@ -54,6 +66,10 @@ bool PageTokenizer::isPlainPage(std::string_view page)
     const auto *p = reinterpret_cast<const unsigned char *>(page.data());
     const auto *end = p + page.size();
     while (p < end) {
+        for (std::uint64_t word; end - p >= 8 && (std::memcpy(&word, p, 8), allPrintableAscii(word));)
+            p += 8; // runs of plain text, eight bytes at a time
+        if (p == end)
+            break;
         const unsigned char c = *p;
         if (c < 0x80) {
             if (c < 0x20 && c != '\t' && c != '\n' && c != '\f' && c != '\r')
@@ -281,18 +297,8 @@ Token PageTokenizer::tag(bool end)
 
 void PageTokenizer::readAttributes(Token &token)
 {
-    struct Span
-    {
-        bool inBuffer;
-        std::size_t from;
-        std::size_t length;
-    };
-    struct Pending
-    {
-        Span name;
-        Span value;
-    };
-    std::vector<Pending> pending;
+    std::vector<std::pair<Span, Span>> &pending = m_pending;
+    pending.clear();
     m_attributes.clear();
     m_attributeText.clear();
     const auto view = [&](const Span &s) {
@@ -381,15 +387,15 @@ void PageTokenizer::readAttributes(Token &token)
         }
         // libgumbo runs the name of an attribute given twice into the next one's: such tags are
         // left to it.
-        for (const Pending &p : pending) {
-            if (view(p.name) == view(name))
+        for (const auto &[known, knownValue] : pending) {
+            if (view(known) == view(name))
                 throw GiveUp{10000 + __LINE__};
         }
-        pending.push_back({name, value});
+        pending.emplace_back(name, value);
     }
     m_attributes.reserve(pending.size());
-    for (const Pending &p : pending)
-        m_attributes.push_back({view(p.name), view(p.value)});
+    for (const auto &[name, value] : pending)
+        m_attributes.push_back({view(name), view(value)});
 }
 
 Token PageTokenizer::comment()

@@ -12,6 +12,7 @@
 #include <gumbo.h>
 
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -86,6 +87,15 @@ private:
     std::string m_text; // decoded text of the current token
     std::string m_attributeText; // decoded names and values of the current tag
     std::vector<TagAttribute> m_attributes;
+    // Where the current tag's names and values stand while it is read: in the page, or in
+    // m_attributeText (which may move as it grows).
+    struct Span
+    {
+        bool inBuffer;
+        std::size_t from;
+        std::size_t length;
+    };
+    std::vector<std::pair<Span, Span>> m_pending; // each name and value, kept for the next tag
     std::string m_tagName;
 };
 

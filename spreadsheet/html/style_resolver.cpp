@@ -82,16 +82,17 @@ void applyFont(const Declarations &d, ElementStyle &style)
     }
 }
 
-std::optional<HAlign> alignmentFrom(QString a)
+std::optional<HAlign> alignmentFrom(QStringView a)
 {
-    a = a.trimmed().toLower();
-    if (a == QLatin1String("left") || a == QLatin1String("start"))
+    a = a.trimmed();
+    const auto is = [&](QLatin1StringView word) { return a.compare(word, Qt::CaseInsensitive) == 0; };
+    if (is(QLatin1StringView("left")) || is(QLatin1StringView("start")))
         return HAlign::Left;
-    if (a == QLatin1String("center") || a == QLatin1String("middle"))
+    if (is(QLatin1StringView("center")) || is(QLatin1StringView("middle")))
         return HAlign::Center;
-    if (a == QLatin1String("right") || a == QLatin1String("end"))
+    if (is(QLatin1StringView("right")) || is(QLatin1StringView("end")))
         return HAlign::Right;
-    if (a == QLatin1String("justify"))
+    if (is(QLatin1StringView("justify")))
         return HAlign::Justify;
     return std::nullopt;
 }
@@ -172,7 +173,9 @@ public:
         for (const html::Attribute *a = element->attributes; a && a->name; ++a) {
             const QByteArrayView name(a->name);
             for (size_t k = 0; k < std::size(kNames); ++k) {
-                if (name.size() == kNames[k].size() && !m_values[k] && name.compare(kNames[k], Qt::CaseInsensitive) == 0) {
+                // The parsers write names in lower case.
+                if (name.size() == kNames[k].size() && name.front() == kNames[k].front() && name == kNames[k]
+                    && !m_values[k]) {
                     m_values[k] = a->value;
                     break;
                 }

@@ -96,8 +96,8 @@ bool listHolds(const char *list, const QByteArray &word)
 template <typename Index>
 const std::vector<int> *rulesNamed(const Index &index, QByteArrayView name)
 {
-    const auto found = index.constFind(QByteArray::fromRawData(name.data(), name.size()));
-    return found == index.cend() ? nullptr : &*found;
+    const auto found = index.find(name);
+    return found == index.end() ? nullptr : &found->second;
 }
 
 } // namespace
@@ -291,11 +291,11 @@ StyleSheet::Cascade StyleSheet::cascade(const html::Node *element, QStringView i
             candidates.append(rules->data(), qsizetype(rules->size()));
     };
     if (!m_rules.empty()) {
-        if (!m_byId.isEmpty()) {
+        if (!m_byId.empty()) {
             if (const char *id = attributeValue(element, "id"))
                 take(rulesNamed(m_byId, QByteArrayView(id)));
         }
-        if (!m_byClass.isEmpty()) {
+        if (!m_byClass.empty()) {
             if (const char *list = attributeValue(element, "class")) {
                 anyWord(list, [&](QByteArrayView name) {
                     take(rulesNamed(m_byClass, name));
@@ -319,9 +319,20 @@ StyleSheet::Cascade StyleSheet::cascade(const html::Node *element, QStringView i
             matched.push_back(&rule);
         elementSteps += steps;
     }
-    std::stable_sort(matched.begin(), matched.end(), [](const Rule *a, const Rule *b) {
-        return a->selector.specificity < b->selector.specificity;
-    }); // rules of equal weight stay in sheet order
+    // By weight, rules of equal weight in sheet order. Mostly few rules match: they are sorted in
+    // place (std::stable_sort takes a buffer from the heap for every element).
+    const auto lighter = [](const Rule *a, const Rule *b) { return a->selector.specificity < b->selector.specificity; };
+    if (matched.size() > 16) {
+        std::stable_sort(matched.begin(), matched.end(), lighter);
+    } else {
+        for (qsizetype k = 1; k < matched.size(); ++k) {
+            const Rule *rule = matched[k];
+            qsizetype j = k;
+            for (; j > 0 && lighter(rule, matched[j - 1]); --j)
+                matched[j] = matched[j - 1];
+            matched[j] = rule;
+        }
+    }
     // Elements mostly repeat a few combinations of rules and inline style (every cell of a
     // column, every row): each combination is cascaded once.
     static_assert(kMaxElementSteps < 0x10000, "the count of matched rules fits the key's first character");
@@ -335,9 +346,9 @@ StyleSheet::Cascade StyleSheet::cascade(const html::Node *element, QStringView i
         keyText.append(QChar(char16_t(place & 0xFFFF)));
     }
     keyText.append(inlineStyle.data(), inlineStyle.size());
-    const QString key = QString::fromRawData(keyText.constData(), keyText.size());
-    if (const auto known = m_cascadeIds.constFind(key); known != m_cascadeIds.cend())
-        return {m_cascaded[size_t(*known)], *known};
+    const QStringView key(keyText.constData(), keyText.size());
+    if (const auto known = m_cascadeIds.find(key); known != m_cascadeIds.end())
+        return {m_cascaded[size_t(known->second)], known->second};
     const std::vector<Declaration> inlineDeclarations =
         inlineStyle.isEmpty() ? std::vector<Declaration>() : parseDeclarationList(inlineStyle);
     Declarations out;
@@ -356,7 +367,7 @@ StyleSheet::Cascade StyleSheet::cascade(const html::Node *element, QStringView i
     if (qsizetype(m_cascaded.size()) >= kMaxCascaded)
         return {out, -1};
     const int id = int(m_cascaded.size());
-    m_cascadeIds.insert(QString(keyText.constData(), keyText.size()), id);
+    m_cascadeIds.emplace(key.toString(), id);
     m_cascaded.push_back(out);
     return {out, id};
 }

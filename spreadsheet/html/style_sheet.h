@@ -11,6 +11,7 @@
 // (the rules left then do not match).
 
 #include "spreadsheet/html/css_style.h"
+#include "spreadsheet/model/text_hash.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -82,14 +83,14 @@ private:
     std::vector<Rule> m_rules;
     std::vector<std::vector<Declaration>> m_blocks;
     // Rules by what their last compound needs: an id, a class, an element name, or nothing.
-    QHash<QByteArray, std::vector<int>> m_byId;
-    QHash<QByteArray, std::vector<int>> m_byClass;
+    BytesMap<std::vector<int>> m_byId;
+    BytesMap<std::vector<int>> m_byClass;
     QHash<int, std::vector<int>> m_byTag;
     std::vector<int> m_universal;
     // What each combination of matching rules and inline style came to, up to a bound; a style
     // sheet belongs to the one thread that reads its document.
     static constexpr qsizetype kMaxCascaded = 4096;
-    mutable QHash<QString, int> m_cascadeIds;
+    mutable TextMap<int> m_cascadeIds;
     mutable std::vector<Declarations> m_cascaded;
 };
 

@@ -80,6 +80,25 @@ TEST(StyleSheetTest, SelectorsAndTheCascade)
     }
 }
 
+// Few matching rules and many take the same order: by weight, then by place in the sheet.
+TEST(StyleSheetTest, ManyMatchingRulesKeepTheirOrder)
+{
+    const html::HtmlDocument document{QByteArray("<p id=i class=a data-t>x</p>")};
+    const html::Node *element = target(document.root());
+    ASSERT_TRUE(element);
+    for (const int count : {3, 40}) {
+        SCOPED_TRACE(count);
+        // The heaviest rule first, then rules of one weight, the one named last winning among them.
+        QString css = QStringLiteral("#i { color: red; background: red }");
+        for (int k = 0; k < count; ++k)
+            css += QStringLiteral(" .a { background: c%1 } p { color: c%1; font-style: c%1 }").arg(k);
+        const Declarations d = StyleSheet::parse(css).cascade(element, QString()).declarations;
+        EXPECT_EQ(d.value("color"), "red");
+        EXPECT_EQ(d.value("background"), "red");
+        EXPECT_EQ(d.value("font-style"), QStringLiteral("c%1").arg(count - 1));
+    }
+}
+
 TEST(StyleSheetTest, HostileSelectorsStayCheap)
 {
     // Many descendant parts against a deep tree: each match gives up after a bounded number of

@@ -240,7 +240,7 @@ private:
             placed.columnSpan = style.ignoreColspan ? 1 : columnSpan;
             placed.rowSpan = style.ignoreRowspan ? 1 : rowSpan;
             placed.box = cellBoxOf(cell, style, rowInherited);
-            placed.rule = keptRule(valueRuleOf(style, m_tableIsText));
+            placed.rule = keptRule(valueRuleOf(style, m_tableIsText, &m_numberFormats));
             placed.items = m_context.readCell(cell, style.runStyle(rowLook), inherit(style.box, rowInherited));
             if (columnSpan == 1 && style.widthPixels) {
                 if (m_columnPixels.size() <= size_t(column))
@@ -293,6 +293,7 @@ private:
 
     const TableContext &m_context;
     GridCellSink *const m_sink;
+    NumberFormatMemo m_numberFormats;
     const bool m_tableIsText;
     const bool m_tableHidden; // every row hidden: the page hides the whole table
     const RunStyle m_look;

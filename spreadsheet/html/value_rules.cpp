@@ -59,14 +59,27 @@ Cell automaticCell(const QString &text, const CellFormat &format)
 
 } // namespace
 
-ValueRule valueRuleOf(const ElementStyle &cell, bool tableIsText)
+QString NumberFormatMemo::operator()(const QString &written, MsoEscapes escapes)
+{
+    TextMap<QString> &read = m_read[escapes == MsoEscapes::Css ? 1 : 0];
+    if (const auto known = read.find(QStringView(written)); known != read.end())
+        return known->second;
+    QString format = numberFormatFromMso(written, escapes);
+    if (read.size() < kMaxKept)
+        read.emplace(written, format);
+    return format;
+}
+
+ValueRule valueRuleOf(const ElementStyle &cell, bool tableIsText, NumberFormatMemo *memo)
 {
     ValueRule rule;
-    if (!cell.msoNumberFormat.isEmpty())
+    if (!cell.msoNumberFormat.isEmpty()) {
+        const MsoEscapes escapes = cell.officePage ? MsoEscapes::FourHexDigits : MsoEscapes::Css;
         rule.numberFormat =
-            numberFormatFromMso(cell.msoNumberFormat, cell.officePage ? MsoEscapes::FourHexDigits : MsoEscapes::Css);
-    else if (!cell.sdNum.isEmpty())
+            memo ? (*memo)(cell.msoNumberFormat, escapes) : numberFormatFromMso(cell.msoNumberFormat, escapes);
+    } else if (!cell.sdNum.isEmpty()) {
         rule.numberFormat = numberFormatFromSdnum(cell.sdNum);
+    }
     if (rule.numberFormat.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
         rule.numberFormat.clear(); // as no format: a number may still take the look of its text
     // An office suite's sdval says what x:num says: the exact value.

@@ -49,6 +49,16 @@ const Case kMarkupCases[] = {
     {"currency text whose format shows another currency stays text", std::nullopt, "\"\\0022€\\0022#,##0\"", "$5",
      "t:$5"},
     {"plain currency text", std::nullopt, "", "(1,234)", "n:-1234 #,##0;\"(\"#,##0\")\""},
+    {"x:num is rounded to the nearest double", QString(" 0.1 "), "", "0.1", "n:0.10000000000000001 "},
+    {"x:num of thirty digits", QString("123456789012345678901234567890"), "", "1E+29",
+     "n:1.2345678901234568e+29 "},
+    {"x:num of the least double", QString("4.9E-324"), "", "0", "n:4.9406564584124654e-324 "},
+    {"x:num past the largest double says nothing", QString("1.8e308"), "", "n/a", "t:n/a"},
+    {"x:num too small for a double says nothing", QString("1e-400"), "", "n/a", "t:n/a"},
+    {"x:num with a plus sign", QString("+5"), "", "5", "n:5 "},
+    {"x:num with two signs says nothing", QString("+-5"), "", "n/a", "t:n/a"},
+    {"an empty x:num over a negative percentage", QString(""), "", "-1.5%", "n:-0.014999999999999999 "},
+    {"an empty x:num over two signs keeps the text", QString(""), "", "--5", "t:--5"},
 };
 
 TEST(ValueRulesTest, SpreadsheetMarkupDecidesTheValue)
