@@ -621,9 +621,17 @@ TEST_F(WebPageSetTest, ASetsSizeIsTheSumOfTheFilesItCanRead)
     writeFile("Book.files/sheet001.htm", QByteArray(20, 's'));
     writeFile("Other_files/sheet001.htm", QByteArray(7000, 'o'));
     writeFile("page.htm", QByteArray(70, 'x'));
-    EXPECT_EQ(webPageSetBytes(dir.filePath("Book.htm")), 100 + 3000 + 400 + 50 + 20);
-    EXPECT_EQ(webPageSetBytes(dir.filePath("page.htm")), 70);
-    EXPECT_EQ(webPageSetBytes(dir.filePath("gone.htm")), 0);
+    FolderNames folders;
+    for (FolderNames *listed : {static_cast<FolderNames *>(nullptr), &folders}) {
+        SCOPED_TRACE(listed ? "the folder listed once" : "each name looked up");
+        EXPECT_EQ(webPageSetBytes(dir.filePath("Book.htm"), platform::realFileSystem(), listed), 100 + 3000 + 400 + 50 + 20);
+        EXPECT_EQ(webPageSetBytes(dir.filePath("page.htm"), platform::realFileSystem(), listed), 70);
+        EXPECT_EQ(webPageSetBytes(dir.filePath("gone.htm"), platform::realFileSystem(), listed), 0);
+    }
+    // A companion folder made after the folder was listed is found: the folder changed.
+    writeFile("page_files/sheet001.htm", QByteArray(5, 's'));
+    EXPECT_EQ(webPageSetBytes(dir.filePath("page.htm"), platform::realFileSystem(), &folders), 75);
+    EXPECT_EQ(webPageSetBytes(dir.filePath("Book.htm"), platform::realFileSystem(), &folders), 100 + 3000 + 400 + 50 + 20);
 }
 
 } // namespace

@@ -78,7 +78,29 @@ bool isHtmlText(const QByteArray &utf8)
     return true;
 }
 
-qint64 webPageSetBytes(const QString &mainPath, platform::FileSystem &fileSystem)
+std::shared_ptr<const FolderNames::Names> FolderNames::in(const QString &folder)
+{
+    const platform::PathInfo info = m_fileSystem.pathInfo(folder);
+    if (!info.isFolder())
+        return nullptr;
+    std::lock_guard lock(m_mutex);
+    auto known = m_listed.find(QStringView(folder));
+    if (known != m_listed.end() && known->second.stamp == info.stamp)
+        return known->second.names;
+    std::shared_ptr<Names> names;
+    const platform::DirectoryListing listing = m_fileSystem.listDirectory(folder);
+    if (listing.problem == platform::ListingProblem::None) {
+        names = std::make_shared<Names>();
+        for (const platform::DirectoryEntry &entry : listing.entries) {
+            if (entry.isFolder)
+                names->insert(entry.name.toCaseFolded());
+        }
+    }
+    m_listed.insert_or_assign(folder, Listed{info.stamp, names});
+    return names;
+}
+
+qint64 webPageSetBytes(const QString &mainPath, platform::FileSystem &fileSystem, FolderNames *folders)
 {
     const platform::PathInfo mainInfo = fileSystem.pathInfo(mainPath);
     qint64 total = std::max<qint64>(mainInfo.stamp.size, 0);
@@ -88,10 +110,13 @@ qint64 webPageSetBytes(const QString &mainPath, platform::FileSystem &fileSystem
     const QString base = fileSystem.canonicalPath(main.absolutePath());
     if (base.isEmpty())
         return total;
-    // The suffixes are tried one by one: listing the main file's folder (a downloads folder of
-    // thousands of files) would cost more than the file.
+    // Without `folders` the suffixes are tried one by one: listing the main file's folder (a
+    // downloads folder of thousands of files) for one file would cost more than the file.
+    const std::shared_ptr<const FolderNames::Names> present = folders ? folders->in(base) : nullptr;
     for (const QString &suffix : platform::companionFolderSuffixes()) {
         const QString companion = withSeparator(base) + main.completeBaseName() + suffix;
+        if (present && !present->count((main.completeBaseName() + suffix).toCaseFolded()))
+            continue;
         if (!fileSystem.pathInfo(companion).isFolder() || fileSystem.canonicalPath(companion) != companion)
             continue;
         for (const platform::DirectoryEntry &entry : fileSystem.listDirectory(companion).entries) {

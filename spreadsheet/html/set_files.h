@@ -7,9 +7,14 @@
 // main file, a program) is a page posing as a set; what it lists is left out and reported.
 
 #include "platform/file_system.h"
+#include "spreadsheet/model/text_hash.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <memory>
+#include <mutex>
+#include <unordered_set>
 
 namespace spreadsheet {
 
@@ -35,9 +40,34 @@ SetFile setFile(const QString &mainPath, const QString &address, SetFileKind kin
 // characters but the white space and escape that pages hold.
 bool isHtmlText(const QByteArray &utf8);
 
+// The names of the folders inside folders, each folder listed once and listed again only once
+// it has changed: every file of a folder of a thousand pages would otherwise look up each
+// companion folder name in turn (two dozen failed lookups a file, a twentieth of a run's time),
+// where one look at the folder now does. Safe to share between threads.
+class FolderNames
+{
+public:
+    using Names = std::unordered_set<QString, TextHash, TextEqual>;
+    explicit FolderNames(platform::FileSystem &fileSystem = platform::realFileSystem()) : m_fileSystem(fileSystem) {}
+    // The names of the folders in `folder`, case folded; null when it cannot be listed in full.
+    std::shared_ptr<const Names> in(const QString &folder);
+
+private:
+    struct Listed
+    {
+        platform::FileStamp stamp; // the folder's when it was listed
+        std::shared_ptr<const Names> names;
+    };
+    platform::FileSystem &m_fileSystem;
+    std::mutex m_mutex;
+    TextMap<Listed> m_listed; // by folder
+};
+
 // The bytes a set with the main file `mainPath` can read at most: the main file and the sheet
 // files and style sheets in its companion folders. Only sizes are looked up, never content; for
 // an ordinary page without a companion folder, its own size. Limits on opening a file grow with it.
-qint64 webPageSetBytes(const QString &mainPath, platform::FileSystem &fileSystem = platform::realFileSystem());
+// With `folders`, a companion folder is looked for only where the folder's listing names it.
+qint64 webPageSetBytes(const QString &mainPath, platform::FileSystem &fileSystem = platform::realFileSystem(),
+                       FolderNames *folders = nullptr);
 
 } // namespace spreadsheet

@@ -1,4 +1,5 @@
 #include "spreadsheet/model/cell_format.h"
+#include "spreadsheet/model/text_hash.h"
 
 #include <QHash>
 
@@ -9,11 +10,12 @@
 
 namespace spreadsheet {
 
-// Found by QHash through argument-dependent lookup, so it lives beside CellFormat.
+// Found by QHash through argument-dependent lookup, so it lives beside CellFormat. The number
+// format's text goes through TextHash (text_hash.h says why).
 size_t qHash(const CellFormat &f, size_t seed = 0)
 {
     return qHashMulti(seed, f.bold, f.italic, f.underline, f.wrap, int(f.align), f.fontColor,
-                      f.fillColor, f.numberFormat);
+                      f.fillColor, TextHash{}(f.numberFormat));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "spreadsheet/model/displayed_number.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,31 @@ constexpr qsizetype kExactPowersOfTen = 22;
 constexpr double kPowersOfTen[kExactPowersOfTen + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The format that shows a number as it was written: grouped or not, with `decimals` decimals,
+// as a percentage or not. The usual ones are made once and shared (a column of amounts asks for
+// the same one in every row).
+QString shownNumberFormat(bool grouped, qsizetype decimals, bool percent)
+{
+    const auto make = [](bool grouped, qsizetype decimals, bool percent) {
+        QString format = grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
+        if (decimals > 0)
+            format += u'.' + QString(decimals, u'0');
+        if (percent)
+            format += u'%';
+        return format;
+    };
+    constexpr qsizetype kShared = 8; // decimals 0 to 7
+    static const auto shared = [&] {
+        std::array<QString, 4 * kShared> formats;
+        for (int k = 0; k < 4 * kShared; ++k)
+            formats[size_t(k)] = make(k & 1, k / 4, k & 2);
+        return formats;
+    }();
+    if (decimals >= kShared)
+        return make(grouped, decimals, percent);
+    return shared[size_t(decimals * 4 + (percent ? 2 : 0) + (grouped ? 1 : 0))];
+}
 
 } // namespace
 
@@ -115,14 +141,8 @@ std::optional<ParsedNumber> parseExactNumber(QStringView text)
     if (hasSign && !negative)
         return std::nullopt; // "+5" would show as 5
     const bool trailingZero = decimals > 0 && text[end - 1] == u'0';
-    if (grouped || trailingZero || percent) {
-        QString format = grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
-        if (decimals > 0)
-            format += u'.' + QString(decimals, u'0');
-        if (percent)
-            format += u'%';
-        parsed.numberFormat = format;
-    }
+    if (grouped || trailingZero || percent)
+        parsed.numberFormat = shownNumberFormat(grouped, decimals, percent);
     return parsed;
 }
 

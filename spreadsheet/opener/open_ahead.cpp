@@ -22,7 +22,8 @@ constexpr std::uint64_t kAlwaysRoomFor = std::uint64_t(16) << 20;
 
 } // namespace
 
-OpenAhead::OpenAhead(OpenerSettings settings) : m_settings(std::move(settings))
+OpenAhead::OpenAhead(OpenerSettings settings)
+    : m_settings(std::move(settings)), m_folderNames(std::make_unique<FolderNames>())
 {
     m_workerCount = m_settings.workers > 0 ? m_settings.workers : int(std::max(1u, std::thread::hardware_concurrency()));
     for (int i = 0; i < m_workerCount; ++i)
@@ -192,7 +193,7 @@ void OpenAhead::work()
         opened.stamp = stampOf(path);
         try {
             // Only sizes are looked up here: the file is read in the worker alone.
-            const auto bytes = std::uint64_t(webPageSetBytes(path));
+            const auto bytes = std::uint64_t(webPageSetBytes(path, platform::realFileSystem(), m_folderNames.get()));
             opened.workbook = worker.open(path, limitsFor(bytes), m_stopWorkers);
             if (!opened.workbook)
                 opened.failure = QStringLiteral("opening was stopped");

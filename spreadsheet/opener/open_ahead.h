@@ -28,6 +28,8 @@
 
 namespace spreadsheet {
 
+class FolderNames;
+
 enum class OpenerFailureKind {
     Refused,         // the file is not one that can be opened: missing, not HTML, too large, ...
     NotEnoughMemory, // opening it needs more memory than it may have
@@ -133,6 +135,7 @@ private:
     bool m_stop = false;
     std::atomic<bool> m_stopWorkers{false};
     mutable std::mutex m_memoryMutex;
+    const std::unique_ptr<FolderNames> m_folderNames; // where the threads look for companion folders
     mutable QElapsedTimer m_memoryClock;
     mutable std::uint64_t m_sharedMemory = 0;
     std::vector<std::thread> m_workers;
