@@ -113,10 +113,12 @@ qint64 webPageSetBytes(const QString &mainPath, platform::FileSystem &fileSystem
     // Without `folders` the suffixes are tried one by one: listing the main file's folder (a
     // downloads folder of thousands of files) for one file would cost more than the file.
     const std::shared_ptr<const FolderNames::Names> present = folders ? folders->in(base) : nullptr;
+    const QString stem = main.completeBaseName();
+    const QString foldedStem = stem.toCaseFolded();
     for (const QString &suffix : platform::companionFolderSuffixes()) {
-        const QString companion = withSeparator(base) + main.completeBaseName() + suffix;
-        if (present && !present->count((main.completeBaseName() + suffix).toCaseFolded()))
+        if (present && !present->count(foldedStem + suffix.toCaseFolded()))
             continue;
+        const QString companion = withSeparator(base) + stem + suffix;
         if (!fileSystem.pathInfo(companion).isFolder() || fileSystem.canonicalPath(companion) != companion)
             continue;
         for (const platform::DirectoryEntry &entry : fileSystem.listDirectory(companion).entries) {

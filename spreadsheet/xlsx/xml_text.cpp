@@ -81,24 +81,53 @@ bool isXmlCharacter(char32_t c)
 
 void appendXmlText(std::string &out, QStringView text)
 {
-    forEachCodePoint(text, [&](char32_t c, qsizetype i) {
+    // ASCII that needs no escape (most of a sheet's text) is copied a run at a time; the rest one
+    // code point at a time.
+    const auto plain = [](char16_t u) {
+        return (u >= 0x20 && u < 0x80 && u != u'&' && u != u'<' && u != u'>' && u != u'_') || u == u'\t'
+            || u == u'\n';
+    };
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype end = i;
+        while (end < n && plain(text[end].unicode()))
+            ++end;
+        if (end > i) {
+            const size_t at = out.size();
+            out.resize(at + size_t(end - i));
+            for (qsizetype k = i; k < end; ++k)
+                out[at + size_t(k - i)] = char(text[k].unicode());
+            i = end;
+            if (i == n)
+                break;
+        }
+        const char16_t u = text[i].unicode();
+        char32_t c = u;
+        qsizetype length = 1;
+        if (u >= 0xD800 && u <= 0xDFFF) { // lone surrogates come out as U+FFFD
+            const bool paired = u <= 0xDBFF && i + 1 < n && text[i + 1].isLowSurrogate();
+            c = paired ? QChar::surrogateToUcs4(u, text[i + 1].unicode()) : char32_t(0xFFFD);
+            length = paired ? 2 : 1;
+        }
         switch (c) {
-        case U'&': out += "&amp;"; return;
-        case U'<': out += "&lt;"; return;
-        case U'>': out += "&gt;"; return;
-        case U'\r': appendHex4(out, c); return;
+        case U'&': out += "&amp;"; break;
+        case U'<': out += "&lt;"; break;
+        case U'>': out += "&gt;"; break;
+        case U'\r': appendHex4(out, c); break;
         case U'_':
             if (startsEscapeSequence(text, i))
                 out += "_x005F";
             out.push_back('_');
-            return;
+            break;
         default:
             if (!isXmlCharacter(c))
                 appendHex4(out, c);
             else
                 appendUtf8(out, c);
         }
-    });
+        i += length;
+    }
 }
 
 bool needsPreservedSpace(QStringView text)

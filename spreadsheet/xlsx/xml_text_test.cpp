@@ -1,6 +1,8 @@
-// Numbers as the sheet part carries them: the same text as std::to_chars gives, the shortest
-// that reads back as the same double, whichever way it is found.
+// Text and numbers as the sheet part carries them. Numbers: the same text as std::to_chars gives,
+// the shortest that reads back as the same double, whichever way it is found.
 #include "spreadsheet/xlsx/xml_text.h"
+
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,31 @@ std::string reference(double value)
 {
     char buffer[64];
     return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+// Text as a cell's XML carries it: markup characters escaped, what XML cannot hold written as a
+// reader decodes it, and an "_xHHHH_" of the text kept from being decoded.
+TEST(XmlTextTest, TextIsEscapedForXml)
+{
+    const struct
+    {
+        QString text;
+        std::string expected;
+    } cases[] = {
+        {"plain text, tabs\tand lines\n", "plain text, tabs\tand lines\n"},
+        {"Locks & Bolts <b> 1>0", "Locks &amp; Bolts &lt;b&gt; 1&gt;0"},
+        {"line\r\nbreak", "line_x000D_\nbreak"},
+        {"a_x0041_b and _x41_ and snake_case", "a_x005F_x0041_b and _x41_ and snake_case"},
+        {QString("bell\x07") + QChar(0xFFFE), "bell_x0007__xFFFE_"},
+        {QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"), "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {QString("lone ") + QChar(0xD800) + "x" + QChar(0xDC00), "lone \xef\xbf\xbdx\xef\xbf\xbd"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        std::string out = "<c>";
+        appendXmlText(out, c.text);
+        EXPECT_EQ(out, "<c>" + c.expected) << c.text.toStdString();
+    }
 }
 
 TEST(XmlTextTest, NumbersAreWrittenAsToCharsWritesThem)
