@@ -1,5 +1,7 @@
 #include "spreadsheet/html/nesting_limit.h"
 
+#include "spreadsheet/html/short_name_cache.h"
+
 #include <gumbo.h>
 
 #include <array>
@@ -233,18 +235,9 @@ private:
         }
     }
 
-    // A page uses a handful of tag names over and over: names of up to eight characters are
-    // remembered, packed into a number, in a small table of their own.
     std::uint8_t cachedKindOf(const std::string &name)
     {
-        if (name.size() > sizeof(std::uint64_t))
-            return kindOf(name);
-        std::uint64_t key = 0;
-        std::memcpy(&key, name.data(), name.size());
-        Known &known = m_known[(key * 0x9E3779B97F4A7C15ULL) >> 58];
-        if (known.key != key) // names hold no zero byte, so no name packs to the empty key of a free entry
-            known = {key, kindOf(name)};
-        return known.kind;
+        return m_known(name, [](std::string_view n) { return kindOf(std::string(n)); });
     }
 
     // Leaves out the bytes from `from` to `to`.
@@ -271,12 +264,7 @@ private:
     int m_tablesFlattened = 0;
     std::string m_name;
     std::uint8_t m_kind = 0; // of the element m_name names
-    struct Known
-    {
-        std::uint64_t key = 0;
-        std::uint8_t kind = 0;
-    };
-    std::array<Known, 64> m_known{};
+    ShortNameCache<std::uint8_t> m_known; // kinds by tag name
 };
 
 } // namespace

@@ -288,7 +288,7 @@ Token PageTokenizer::tag(bool end)
     }
     Token token;
     token.kind = end ? Token::Kind::EndTag : Token::Kind::StartTag;
-    token.tag = gumbo_tagn_enum(name.data(), unsigned(name.size()));
+    token.tag = m_tags(name, [](std::string_view n) { return gumbo_tagn_enum(n.data(), unsigned(n.size())); });
     readAttributes(token);
     if (end && (!m_attributes.empty() || token.selfClosing))
         throw GiveUp{10000 + __LINE__};

@@ -9,6 +9,8 @@
 // the page where it needs no decoding, into the tokenizer's own buffer where it does (references,
 // carriage returns). Views hold until the next token is asked for.
 
+#include "spreadsheet/html/short_name_cache.h"
+
 #include <gumbo.h>
 
 #include <string>
@@ -97,6 +99,7 @@ private:
     };
     std::vector<std::pair<Span, Span>> m_pending; // each name and value, kept for the next tag
     std::string m_tagName;
+    ShortNameCache<GumboTag> m_tags; // tags by name
 };
 
 } // namespace spreadsheet::html

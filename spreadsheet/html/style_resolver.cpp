@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <string_view>
 
 namespace spreadsheet {
 
@@ -85,14 +86,29 @@ void applyFont(const Declarations &d, ElementStyle &style)
 std::optional<HAlign> alignmentFrom(QStringView a)
 {
     a = a.trimmed();
-    const auto is = [&](QLatin1StringView word) { return a.compare(word, Qt::CaseInsensitive) == 0; };
-    if (is(QLatin1StringView("left")) || is(QLatin1StringView("start")))
+    const auto ascii = [](QStringView v) {
+        return std::all_of(v.begin(), v.end(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    QString lowered; // only for a value beyond ASCII, lowered as QString::toLower lowers it
+    if (!ascii(a)) {
+        lowered = a.toString().toLower();
+        a = lowered;
+    }
+    char letters[8];
+    if (a.size() >= qsizetype(sizeof letters) || !ascii(a))
+        return std::nullopt;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char c = char(a[i].unicode());
+        letters[i] = c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+    }
+    const std::string_view word(letters, size_t(a.size()));
+    if (word == "left" || word == "start")
         return HAlign::Left;
-    if (is(QLatin1StringView("center")) || is(QLatin1StringView("middle")))
+    if (word == "center" || word == "middle")
         return HAlign::Center;
-    if (is(QLatin1StringView("right")) || is(QLatin1StringView("end")))
+    if (word == "right" || word == "end")
         return HAlign::Right;
-    if (is(QLatin1StringView("justify")))
+    if (word == "justify")
         return HAlign::Justify;
     return std::nullopt;
 }

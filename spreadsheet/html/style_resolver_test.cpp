@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 using namespace spreadsheet;
@@ -82,6 +84,30 @@ TEST(StyleResolverTest, ValuesCssDoesNotKnowAreIgnored)
     EXPECT_EQ(style.box.align, HAlign::Right);
     EXPECT_EQ(style.box.fill, 0xFFFF00);
     EXPECT_FALSE(style.color);
+}
+
+// How align= and text-align name the alignment, in any letter case and spacing.
+TEST(StyleResolverTest, AlignmentWords)
+{
+    const struct
+    {
+        const char *cells;
+        std::optional<HAlign> expected;
+    } cases[] = {
+        {"<td align=left>x<td align=START>x<td style='text-align: Left '>x", HAlign::Left},
+        {"<td align=center>x<td align=Middle>x<td style='text-align:CENTER'>x", HAlign::Center},
+        {"<td align=' right '>x<td align=end>x<td align=RiGhT>x", HAlign::Right},
+        {"<td align=justify>x<td style='text-align: JUSTIFY'>x", HAlign::Justify},
+        // Letters outside ASCII never make one of the words: U+0130 lowers to "i" and a dot above.
+        {"<td align=leftish>x<td align=''>x<td align=general>x<td align=justify-all>x<td align='\xc5\xbftart'>x"
+         "<td align='r\xc4\xb0ght'>x",
+         std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const std::string html = std::string("<table><tr>") + c.cells + "</tr></table>";
+        for (const ElementStyle &cell : resolveCells(html.c_str()))
+            EXPECT_EQ(cell.box.align, c.expected) << c.cells;
+    }
 }
 
 TEST(StyleResolverTest, HiddenElementsAndLinks)

@@ -23,6 +23,8 @@ Cell textCell(const QString &text, const CellFormat &format)
 // Whether `format` groups thousands: a comma after a digit placeholder, outside quotes.
 bool groupsThousands(QStringView format)
 {
+    if (format.isEmpty())
+        return false;
     for (const QString &section : numberFormatSections(format)) {
         for (qsizetype i = 0; i < section.size(); ++i) {
             if (section[i] == u'"') {
@@ -44,8 +46,12 @@ Cell automaticCell(const QString &text, const CellFormat &format)
     Cell cell = cellFromText(text, format);
     if (cell.kind == CellKind::Number)
         return cell;
-    QString written = trimmedNumberSpaces(text).toString();
-    if (groupsThousands(format.numberFormat)) {
+    const QStringView trimmed = trimmedNumberSpaces(text);
+    const bool grouping = groupsThousands(format.numberFormat);
+    if (trimmed.size() == text.size() && !grouping)
+        return cell; // read as it is already
+    QString written = trimmed.toString();
+    if (grouping) {
         for (qsizetype i = 1; i + 1 < written.size(); ++i) {
             if (isNumberSpace(written[i]) && isAsciiDigit(written[i - 1]) && isAsciiDigit(written[i + 1]))
                 written[i] = u',';

@@ -78,9 +78,13 @@ std::optional<ParsedNumber> parseDisplayedNumber(QStringView text, QStringView c
         ++first;
     if (first == shown.size()) {
         // Accounting formats show zero as a dash: "$ -", with the format's third section saying so.
+        if (!formatGiven)
+            return std::nullopt; // a text without digits (most texts), and no format
         const auto s = readSurroundings(shown, {});
+        if (!s || !s->minus || s->parentheses)
+            return std::nullopt;
         const QStringList sections = numberFormatSections(cellFormat);
-        if (!formatGiven || !s || !s->minus || s->parentheses || sections.size() < 3 || !sections[2].contains(u'-')
+        if (sections.size() < 3 || !sections[2].contains(u'-')
             || !formatAgrees(cellFormat, Surroundings{s->symbol, false, false}))
             return std::nullopt;
         return ParsedNumber{0, cellFormat.toString()};
