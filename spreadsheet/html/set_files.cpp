@@ -83,10 +83,13 @@ std::shared_ptr<const FolderNames::Names> FolderNames::in(const QString &folder)
     const platform::PathInfo info = m_fileSystem.pathInfo(folder);
     if (!info.isFolder())
         return nullptr;
-    std::lock_guard lock(m_mutex);
-    auto known = m_listed.find(QStringView(folder));
-    if (known != m_listed.end() && known->second.stamp == info.stamp)
-        return known->second.names;
+    {
+        std::lock_guard lock(m_mutex);
+        if (const auto known = m_listed.find(QStringView(folder));
+            known != m_listed.end() && known->second.stamp == info.stamp)
+            return known->second.names;
+    }
+    // Listed outside the lock: a slow folder (a network share) holds up no other thread's.
     std::shared_ptr<Names> names;
     const platform::DirectoryListing listing = m_fileSystem.listDirectory(folder);
     if (listing.problem == platform::ListingProblem::None) {
@@ -96,6 +99,9 @@ std::shared_ptr<const FolderNames::Names> FolderNames::in(const QString &folder)
                 names->insert(entry.name.toCaseFolded());
         }
     }
+    std::lock_guard lock(m_mutex);
+    if (m_listed.size() >= kMaxFolders)
+        m_listed.clear(); // a session that has read from that many folders starts afresh
     m_listed.insert_or_assign(folder, Listed{info.stamp, names});
     return names;
 }

@@ -48,6 +48,7 @@ class FolderNames
 {
 public:
     using Names = std::unordered_set<QString, TextHash, TextEqual>;
+    static constexpr size_t kMaxFolders = 4096; // remembered at once
     explicit FolderNames(platform::FileSystem &fileSystem = platform::realFileSystem()) : m_fileSystem(fileSystem) {}
     // The names of the folders in `folder`, case folded; null when it cannot be listed in full.
     std::shared_ptr<const Names> in(const QString &folder);
