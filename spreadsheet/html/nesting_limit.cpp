@@ -9,6 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace spreadsheet {
@@ -31,7 +32,7 @@ enum Kind : std::uint8_t {
 };
 
 // Names are looked up once per tag, through the parser's own table of tag names.
-std::uint8_t kindOf(const std::string &name)
+std::uint8_t kindOf(std::string_view name)
 {
     static const auto kinds = [] {
         std::array<std::uint8_t, GUMBO_TAG_LAST + 1> table{};
@@ -55,7 +56,7 @@ std::uint8_t kindOf(const std::string &name)
         table[GUMBO_TAG_UNKNOWN] = 0;
         return table;
     }();
-    const GumboTag tag = gumbo_tagn_enum(name.data(), name.size());
+    const GumboTag tag = gumbo_tagn_enum(name.data(), unsigned(name.size()));
     if (tag == GUMBO_TAG_UNKNOWN)
         return name == "dialog" ? Special : 0; // a block the parser's table does not name
     return kinds[tag];
@@ -237,7 +238,7 @@ private:
 
     std::uint8_t cachedKindOf(const std::string &name)
     {
-        return m_known(name, [](std::string_view n) { return kindOf(std::string(n)); });
+        return m_known(name, kindOf);
     }
 
     // Leaves out the bytes from `from` to `to`.

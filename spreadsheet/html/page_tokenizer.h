@@ -14,8 +14,8 @@
 #include <gumbo.h>
 
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace spreadsheet::html {

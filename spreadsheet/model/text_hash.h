@@ -1,10 +1,9 @@
 #pragma once
 // Hash tables keyed by text for lookups made once or more for every cell (style rules by class,
 // the cascade of each combination of rules). They use the standard library's hash of the bytes
-// rather than qHash: Qt 6.4's qHash of a string, on processors with AES instructions, took about
-// 190 ns a call on our build machines against 10 ns for the standard one (it mixes legacy and
-// AVX encodings of those instructions), and it was an eighth of a worker's time on pages a
-// spreadsheet program saved. Lookups take a view, so a key is never copied to be looked up.
+// rather than qHash: a lookup through Qt 6.4's qHash of a string (its AES-based hash) took about
+// 190 ns on our build machines against 10 ns through the standard one, and it was an eighth of a
+// worker's time on pages a spreadsheet program saved. Lookups take a view, so a key is never copied to be looked up.
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -54,22 +54,28 @@ bool startsEscapeSequence(QStringView text, qsizetype i)
     return true;
 }
 
-// Calls `emit` with each code point of `text`; lone surrogates come out as U+FFFD.
+// The code point that starts at text[i], and in `length` how many UTF-16 units it takes; a lone
+// surrogate comes out as U+FFFD.
+char32_t codePointAt(QStringView text, qsizetype i, qsizetype &length)
+{
+    const char16_t u = text[i].unicode();
+    length = 1;
+    if (u < 0xD800 || u > 0xDFFF)
+        return u;
+    if (u <= 0xDBFF && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        length = 2;
+        return QChar::surrogateToUcs4(u, text[i + 1].unicode());
+    }
+    return 0xFFFD;
+}
+
+// Calls `visit` with each code point of `text` and where it starts.
 template<typename Visit>
 void forEachCodePoint(QStringView text, Visit visit)
 {
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = text[i].unicode();
-        if (u < 0xD800 || u > 0xDFFF) {
-            visit(char32_t(u), i);
-        } else if (u <= 0xDBFF && i + 1 < n && text[i + 1].isLowSurrogate()) {
-            visit(QChar::surrogateToUcs4(u, text[i + 1].unicode()), i);
-            ++i;
-        } else {
-            visit(char32_t(0xFFFD), i);
-        }
-    }
+    qsizetype length = 1;
+    for (qsizetype i = 0; i < text.size(); i += length)
+        visit(codePointAt(text, i, length), i);
 }
 
 bool isXmlCharacter(char32_t c)
@@ -102,14 +108,8 @@ void appendXmlText(std::string &out, QStringView text)
             if (i == n)
                 break;
         }
-        const char16_t u = text[i].unicode();
-        char32_t c = u;
         qsizetype length = 1;
-        if (u >= 0xD800 && u <= 0xDFFF) { // lone surrogates come out as U+FFFD
-            const bool paired = u <= 0xDBFF && i + 1 < n && text[i + 1].isLowSurrogate();
-            c = paired ? QChar::surrogateToUcs4(u, text[i + 1].unicode()) : char32_t(0xFFFD);
-            length = paired ? 2 : 1;
-        }
+        const char32_t c = codePointAt(text, i, length);
         switch (c) {
         case U'&': out += "&amp;"; break;
         case U'<': out += "&lt;"; break;
